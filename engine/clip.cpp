@@ -1,0 +1,160 @@
+#include "engine/clip.h"
+
+#include "engine/diagnostics.h"
+#include "engine/stage.h"
+
+namespace jt {
+
+Clip::Clip() : timeline_(std::make_shared<Timeline>()) { setPointerTarget(true); }
+
+Clip::~Clip() = default;
+
+void Clip::build(std::shared_ptr<const Timeline> timeline) {
+    timeline_ = std::move(timeline);
+    frame_ = 1;
+    pendingFirst_ = syncChildren(1);
+}
+
+void Clip::playFrom(int frame) { goTo(frame, true, "playFrom(" + std::to_string(frame) + ")"); }
+void Clip::stopAt(int frame) { goTo(frame, false, "stopAt(" + std::to_string(frame) + ")"); }
+
+void Clip::playFrom(const std::string& label) {
+    int f = timeline_->frameOf(label);
+    if (!f) {
+        reportMisuse("playFrom: '" + className() + "' (" + name() + ") has no label '" + label + "'");
+        return;
+    }
+    goTo(f, true, "playFrom");
+}
+
+void Clip::stopAt(const std::string& label) {
+    int f = timeline_->frameOf(label);
+    if (!f) {
+        reportMisuse("stopAt: '" + className() + "' (" + name() + ") has no label '" + label + "'");
+        return;
+    }
+    goTo(f, false, "stopAt");
+}
+
+bool Clip::goTo(int frame, bool play, const std::string& what) {
+    if (frame < 1 || frame > timeline_->frames) {
+        reportMisuse(what + ": frame " + std::to_string(frame) + " is outside '" + className() + "' (" + name() +
+                     "), frames 1.." + std::to_string(timeline_->frames));
+        return false;
+    }
+    if (destroyed()) return false;
+    if (!entered_ && stage()) runFirstEntry();
+    if (destroyed()) return false;
+    playing_ = play;
+    enterFrame(frame);
+    return true;
+}
+
+void Clip::setFrameScript(int frame, std::function<void()> script) {
+    if (frame < 1 || frame > timeline_->frames) {
+        reportMisuse("setFrameScript: frame " + std::to_string(frame) + " is outside '" + className() + "', frames 1.." +
+                     std::to_string(timeline_->frames));
+        return;
+    }
+    scripts_[frame] = std::move(script);
+}
+
+void Clip::setFrameScript(const std::string& label, std::function<void()> script) {
+    int f = timeline_->frameOf(label);
+    if (!f) {
+        reportMisuse("setFrameScript: '" + className() + "' has no label '" + label + "'");
+        return;
+    }
+    setFrameScript(f, std::move(script));
+}
+
+void Clip::markEntered() {
+    if (Stage* s = stage()) enteredTurn_ = s->turnCount();
+}
+
+void Clip::runFirstEntry() {
+    if (entered_) return;
+    entered_ = true;
+    markEntered();
+    std::vector<Clip*> created = std::move(pendingFirst_);
+    pendingFirst_.clear();
+    std::vector<std::weak_ptr<const bool>> tokens;
+    for (Clip* c : created) tokens.push_back(c->aliveToken());
+    runScripts(1, tokens, created);
+}
+
+void Clip::advance() {
+    if (!playing_ || timeline_->frames <= 1) return;
+    enterFrame(frame_ >= timeline_->frames ? 1 : frame_ + 1);
+}
+
+void Clip::enterFrame(int frame) {
+    frame_ = frame;
+    entered_ = true;
+    markEntered();
+    std::vector<Clip*> created = syncChildren(frame);
+    std::vector<std::weak_ptr<const bool>> tokens;
+    for (Clip* c : created) tokens.push_back(c->aliveToken());
+    runScripts(frame, tokens, created);
+}
+
+void Clip::runScripts(int frame, const std::vector<std::weak_ptr<const bool>>& tokens, const std::vector<Clip*>& created) {
+    auto self = aliveToken();
+    if (timeline_->stops.count(frame)) playing_ = false;
+    if (auto it = scripts_.find(frame); it != scripts_.end()) {
+        auto script = it->second;  // the script may replace itself
+        script();
+    }
+    for (size_t i = 0; i < created.size(); ++i) {
+        auto alive = tokens[i].lock();
+        if (self.expired() || !*self.lock()) return;
+        if (alive && *alive) created[i]->runFirstEntry();
+    }
+}
+
+std::vector<Clip*> Clip::syncChildren(int frame) {
+    // Removal first, over a copy: detaching changes the child list.
+    std::vector<DisplayObject*> leaving;
+    for (size_t i = 0; i < childCount(); ++i) {
+        DisplayObject* c = childAt(i);
+        if (c->placement() && !c->placement()->holds(frame)) leaving.push_back(c);
+    }
+    for (DisplayObject* c : leaving) detachChild(c);
+
+    std::vector<Clip*> created;
+    int layerIndex = 0;
+    for (const Layer& layer : timeline_->layers) {
+        int placementIndex = 0;
+        for (const Placement& p : layer.placements) {
+            int order = layerIndex * 100000 + placementIndex++;
+            if (!p.holds(frame)) continue;
+            DisplayObject* existing = nullptr;
+            for (size_t i = 0; i < childCount() && !existing; ++i)
+                if (childAt(i)->placement() == &p) existing = childAt(i);
+            if (existing) {
+                if (existing->timelineControlled() && p.keys.size() > 1) {
+                    Keyframe k = p.at(frame);
+                    existing->applyTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.alpha);
+                }
+                continue;
+            }
+            std::unique_ptr<DisplayObject> obj = p.create();
+            if (!obj) continue;
+            obj->setName(p.name);
+            Keyframe k = p.at(frame);
+            obj->applyTimelinePlacement(k.x, k.y, k.scaleX, k.scaleY, k.alpha);
+            obj->setPlacement(&p, order);
+            DisplayObject* raw = obj.get();
+            insertChild(std::move(obj), order);
+            if (auto* clip = dynamic_cast<Clip*>(raw)) created.push_back(clip);
+        }
+        ++layerIndex;
+    }
+    return created;
+}
+
+void Clip::missing(const std::string& name) const {
+    reportMisuse("'" + className() + "' needs a child named '" + name + "'; add it to the symbol in the library");
+}
+
+}  // namespace jt

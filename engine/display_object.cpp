@@ -1,0 +1,179 @@
+#include "engine/display_object.h"
+
+#include <algorithm>
+
+#include "engine/clip.h"
+#include "engine/diagnostics.h"
+#include "engine/stage.h"
+
+namespace jt {
+namespace {
+std::vector<std::unique_ptr<DisplayObject>>& graveyard() {
+    static std::vector<std::unique_ptr<DisplayObject>> g;
+    return g;
+}
+}  // namespace
+
+DisplayObject::DisplayObject() : alive_(std::make_shared<bool>(true)) {}
+
+DisplayObject::~DisplayObject() = default;
+
+DisplayObject* DisplayObject::childByName(const std::string& name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+}
+
+DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
+    if (!child) {
+        reportMisuse("addChild: the child is null");
+        return nullptr;
+    }
+    if (destroyed()) {
+        reportMisuse("addChild: '" + name_ + "' has been removed; add children to an attached object");
+        return nullptr;
+    }
+    DisplayObject* raw = child.get();
+    insertChild(std::move(child), -1);
+    if (auto* clip = dynamic_cast<Clip*>(raw); clip && !clip->entered() && stage()) clip->runFirstEntry();
+    return raw;
+}
+
+void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order) {
+    child->parent_ = this;
+    child->timelineOrder_ = order;
+    auto pos = children_.end();
+    if (order >= 0) {
+        pos = std::find_if(children_.begin(), children_.end(), [order](const auto& c) {
+            return c->timelineOrder_ < 0 || c->timelineOrder_ > order;
+        });
+    }
+    DisplayObject* raw = child.get();
+    children_.insert(pos, std::move(child));
+    raw->onAttached();
+}
+
+void DisplayObject::removeChild(DisplayObject* child) {
+    if (!child || child->parent_ != this) {
+        reportMisuse("removeChild: the object is not a child of '" + name_ + "'");
+        return;
+    }
+    detachChild(child);
+}
+
+void DisplayObject::detachChild(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    std::unique_ptr<DisplayObject> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    owned->markDestroyed();
+    graveyard().push_back(std::move(owned));
+}
+
+void DisplayObject::markDestroyed() {
+    if (!*alive_) return;
+    *alive_ = false;
+    onDestroyed();
+    for (auto& c : children_) c->markDestroyed();
+}
+
+void DisplayObject::collectGarbage() {
+    while (!graveyard().empty()) {
+        auto dead = std::move(graveyard());
+        graveyard().clear();
+        dead.clear();
+    }
+}
+
+void DisplayObject::setX(double v) { x_ = v; timelineControlled_ = false; }
+void DisplayObject::setY(double v) { y_ = v; timelineControlled_ = false; }
+void DisplayObject::setScale(double v) { sx_ = sy_ = v; timelineControlled_ = false; }
+void DisplayObject::setScaleX(double v) { sx_ = v; timelineControlled_ = false; }
+void DisplayObject::setScaleY(double v) { sy_ = v; timelineControlled_ = false; }
+void DisplayObject::setAlpha(double v) { alpha_ = v; timelineControlled_ = false; }
+
+void DisplayObject::applyTimelinePlacement(double x, double y, double sx, double sy, double alpha) {
+    x_ = x;
+    y_ = y;
+    sx_ = sx;
+    sy_ = sy;
+    alpha_ = alpha;
+}
+
+Transform DisplayObject::stageTransform() const {
+    Transform t = transform();
+    for (const DisplayObject* p = parent_; p && p->parent_; p = p->parent_) t = t.then(p->transform());
+    return t;
+}
+
+std::optional<Rect> DisplayObject::localBounds() const {
+    std::optional<Rect> r = contentBounds();
+    for (const auto& c : children_) {
+        if (!c->visible_) continue;
+        if (auto b = c->boundsInParent()) r = r ? r->united(*b) : *b;
+    }
+    if (r && mask_) r = r->intersected(*mask_);
+    return r;
+}
+
+std::optional<Rect> DisplayObject::boundsInParent() const {
+    auto b = localBounds();
+    if (!b) return std::nullopt;
+    return transform().apply(*b);
+}
+
+std::optional<Rect> DisplayObject::stageBounds() const {
+    auto b = localBounds();
+    if (!b) return std::nullopt;
+    return stageTransform().apply(*b);
+}
+
+double DisplayObject::width() const {
+    auto b = boundsInParent();
+    return b ? b->w : 0;
+}
+
+double DisplayObject::height() const {
+    auto b = boundsInParent();
+    return b ? b->h : 0;
+}
+
+void DisplayObject::addListener(EventType type, ListenerId id, Handler handler) {
+    if (hasListener(type, id)) return;
+    listeners_.push_back({type, id, std::make_shared<Handler>(std::move(handler))});
+}
+
+void DisplayObject::removeListener(EventType type, ListenerId id) {
+    std::erase_if(listeners_, [&](const Listener& l) { return l.type == type && l.id == id; });
+}
+
+bool DisplayObject::hasListener(EventType type, ListenerId id) const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const Listener& l) { return l.type == type && l.id == id; });
+}
+
+void DisplayObject::runListeners(Event& e) {
+    // Walk a copy: handlers may add or remove listeners. A removed one is skipped, an added one waits
+    // for the next event.
+    std::vector<std::shared_ptr<Handler>> snapshot;
+    for (const auto& l : listeners_)
+        if (l.type == e.type) snapshot.push_back(l.handler);
+    auto alive = alive_;
+    for (const auto& h : snapshot) {
+        if (!*alive) return;
+        bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
+                                      [&](const Listener& l) { return l.handler == h; });
+        if (!stillThere) continue;
+        e.currentTarget = this;
+        (*h)(e);
+    }
+}
+
+}  // namespace jt

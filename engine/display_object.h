@@ -1,0 +1,165 @@
+#pragma once
+// The display tree: every shown thing is a DisplayObject with a parent, ordered children,
+// a placement (x, y, scale), alpha, visibility and pointer listeners.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/geometry.h"
+
+namespace jt {
+
+class Stage;
+struct Placement;
+
+class DisplayObject {
+public:
+    DisplayObject();
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // [SECTION] identity and tree
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    /// The class name the object was made as ("" for plain engine objects).
+    const std::string& className() const { return className_; }
+    void setClassName(std::string c) { className_ = std::move(c); }
+
+    DisplayObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    DisplayObject* childAt(size_t i) const { return children_[i].get(); }
+    /// The first direct child with this instance name, or null.
+    DisplayObject* childByName(const std::string& name) const;
+    /// The first direct child with this name, of type T, or null.
+    template <class T>
+    T* child(const std::string& name) const { return dynamic_cast<T*>(childByName(name)); }
+    /// The stage this object is attached to, or null while detached.
+    Stage* stage() const;
+
+    /// Adds a child above all others; returns it. A clip that has not run its first frame runs it now
+    /// when this object is on a stage.
+    DisplayObject* addChild(std::unique_ptr<DisplayObject> child);
+    /// Detaches a child at once and frees it at the end of the loop turn. It gets no further events,
+    /// ticks or completions.
+    void removeChild(DisplayObject* child);
+    /// True once detached by removal (also for every descendant of a removed object).
+    bool destroyed() const { return !*alive_; }
+    /// A token that turns false when the object is destroyed; async work holds it.
+    std::weak_ptr<const bool> aliveToken() const { return alive_; }
+
+    // [SECTION] placement
+
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double scaleX() const { return sx_; }
+    double scaleY() const { return sy_; }
+    double alpha() const { return alpha_; }
+    bool visible() const { return visible_; }
+    /// Setting any of these from code takes the object out of its timeline's keyframes.
+    void setX(double v);
+    void setY(double v);
+    void setScale(double v);
+    void setScaleX(double v);
+    void setScaleY(double v);
+    void setAlpha(double v);
+    void setVisible(bool v) { visible_ = v; }
+
+    /// Whether pointer events may target this object (clips do; text and graphics do not by default).
+    bool pointerTarget() const { return pointerTarget_; }
+    void setPointerTarget(bool v) { pointerTarget_ = v; }
+    /// Whether the object's descendants may be hit (false keeps a whole subtree out of reach).
+    bool pointerChildren() const { return pointerChildren_; }
+    void setPointerChildren(bool v) { pointerChildren_ = v; }
+
+    /// A mask: only what lies inside this rectangle (own coordinates) is drawn and can be hit.
+    const std::optional<Rect>& mask() const { return mask_; }
+    void setMask(std::optional<Rect> r) { mask_ = r; }
+
+    /// This object's placement in its parent.
+    Transform transform() const { return {x_, y_, sx_, sy_}; }
+    /// Own coordinates to stage coordinates, and back.
+    Transform stageTransform() const;
+    Point localToStage(Point p) const { return stageTransform().apply(p); }
+    Point stageToLocal(Point p) const { return stageTransform().invert(p); }
+
+    /// Bounds of what this object and its visible descendants draw, in its own coordinates.
+    std::optional<Rect> localBounds() const;
+    /// Bounds in the parent's coordinates (what width() and height() measure).
+    std::optional<Rect> boundsInParent() const;
+    std::optional<Rect> stageBounds() const;
+    /// Displayed width and height in the parent's coordinates (0 when nothing is drawn).
+    double width() const;
+    double height() const;
+
+    // [SECTION] listeners
+
+    /// Appends a listener; one already on the list with the same identity is left as it is.
+    void addListener(EventType type, ListenerId id, Handler handler);
+    /// Removes a listener; a listener removed while its event is dispatched is not called after.
+    void removeListener(EventType type, ListenerId id);
+    bool hasListener(EventType type, ListenerId id) const;
+    /// Listens with member function Method of self (identity: self and Method).
+    template <auto Method, class T>
+    void on(EventType type, T* self) {
+        addListener(type, listenerIdOf<Method>(self), [self](Event& e) { detail::methodTrampoline<Method>(self, e); });
+    }
+    template <auto Method, class T>
+    void off(EventType type, T* self) { removeListener(type, listenerIdOf<Method>(self)); }
+    /// Runs the listeners of e.type on this object, in the order they were added.
+    void runListeners(Event& e);
+
+    // [SECTION] for the engine
+
+    /// Own drawing bounds (without children), in own coordinates.
+    virtual std::optional<Rect> contentBounds() const { return std::nullopt; }
+    /// Frees every object removed since the last call (the end of a loop turn).
+    static void collectGarbage();
+
+    // Timeline bookkeeping: the placement this object was created for, and whether code has moved it.
+    const Placement* placement() const { return placement_; }
+    void setPlacement(const Placement* p, int order) { placement_ = p; timelineOrder_ = order; }
+    int timelineOrder() const { return timelineOrder_; }
+    bool timelineControlled() const { return timelineControlled_; }
+    /// Applies a keyframed placement without taking the object out of its timeline.
+    void applyTimelinePlacement(double x, double y, double sx, double sy, double alpha);
+
+protected:
+    /// Called once when the object is detached by removal, before its descendants are marked.
+    virtual void onDestroyed() {}
+    virtual void onAttached() {}
+    void markDestroyed();
+
+private:
+    friend class Stage;
+    friend class Clip;
+    void insertChild(std::unique_ptr<DisplayObject> child, int order);
+    void detachChild(DisplayObject* child);
+
+    std::string name_;
+    std::string className_;
+    DisplayObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::shared_ptr<bool> alive_;
+    double x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, alpha_ = 1;
+    bool visible_ = true;
+    bool pointerTarget_ = false;
+    bool pointerChildren_ = true;
+    std::optional<Rect> mask_;
+    const Placement* placement_ = nullptr;
+    int timelineOrder_ = -1;  // -1: added by code (above every timeline child)
+    bool timelineControlled_ = true;
+
+    struct Listener {
+        EventType type;
+        ListenerId id;
+        std::shared_ptr<Handler> handler;
+    };
+    std::vector<Listener> listeners_;
+};
+
+}  // namespace jt

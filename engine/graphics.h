@@ -1,0 +1,55 @@
+#pragma once
+// Leaf display objects: images drawn from art files and text fields.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/display_object.h"
+
+namespace jt {
+
+/// An SVG or PNG image, drawn into the box (0, 0, w, h) of its own coordinates.
+class Image : public DisplayObject {
+public:
+    Image(std::string path, double w, double h) : path_(std::move(path)), w_(w), h_(h) {}
+    const std::string& path() const { return path_; }
+    double boxWidth() const { return w_; }
+    double boxHeight() const { return h_; }
+    std::optional<Rect> contentBounds() const override { return Rect{0, 0, w_, h_}; }
+
+private:
+    std::string path_;
+    double w_, h_;
+};
+
+enum class Align { Left, Center, Right };
+
+struct TextStyle {
+    std::string font;            ///< font file, relative to the assets folder
+    double size = 32;            ///< in stage pixels
+    uint32_t color = 0x333333ff; ///< RGBA
+    Align align = Align::Left;
+    bool wrap = true;            ///< wrap at the box width; line breaks always start a new line
+};
+
+/// Text in a box (0, 0, w, h) of its own coordinates; the text may hold line breaks.
+class TextField : public DisplayObject {
+public:
+    TextField(TextStyle style, double w, double h) : style_(std::move(style)), w_(w), h_(h) {}
+    const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); ++revision_; }
+    const TextStyle& style() const { return style_; }
+    double boxWidth() const { return w_; }
+    double boxHeight() const { return h_; }
+    /// Grows with every change of the text (renderers cache by it).
+    uint64_t revision() const { return revision_; }
+    std::optional<Rect> contentBounds() const override { return Rect{0, 0, w_, h_}; }
+
+private:
+    TextStyle style_;
+    double w_, h_;
+    std::string text_;
+    uint64_t revision_ = 0;
+};
+
+}  // namespace jt

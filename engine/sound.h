@@ -1,0 +1,66 @@
+#pragma once
+// Sound: a sound starts loading when created; play() returns a channel handle at once, which plays as
+// soon as the sound is decoded unless it was stopped first. An idle handle ignores stop and volume.
+
+#include <cstdint>
+#include <string>
+
+namespace jt {
+
+using SoundId = int;
+using PlaybackId = uint64_t;  ///< 0 is no playback
+
+/// The device that loads and plays sounds (SDL_mixer, or the headless recorder).
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    /// Starts loading a file (relative to the assets folder); a missing or broken file stays silent.
+    virtual SoundId load(const std::string& path) = 0;
+    /// Starts a playback at startMs; loops 0 plays once, n plays n + 1 times. Never returns 0.
+    virtual PlaybackId play(SoundId sound, double startMs, int loops, double volume) = 0;
+    /// Stops a playback; a finished or stopped one is left alone.
+    virtual void stop(PlaybackId playback) = 0;
+    /// Changes a playback's volume (0..1); a finished or stopped one is left alone.
+    virtual void setVolume(PlaybackId playback, double volume) = 0;
+    /// Delivers finished decoding on the main thread (called once per loop turn).
+    virtual void update() {}
+};
+
+/// A handle to one playback, or idle.
+class SoundChannel {
+public:
+    SoundChannel() = default;
+    SoundChannel(AudioDevice* device, PlaybackId id) : device_(device), id_(id) {}
+    bool idle() const { return id_ == 0; }
+    PlaybackId id() const { return id_; }
+    /// Stops the playback; does nothing on an idle handle.
+    void stop() const {
+        if (device_ && id_) device_->stop(id_);
+    }
+    /// Changes the playback's volume; does nothing on an idle handle.
+    void setVolume(double v) const {
+        if (device_ && id_) device_->setVolume(id_, v);
+    }
+
+private:
+    AudioDevice* device_ = nullptr;
+    PlaybackId id_ = 0;
+};
+
+/// A loaded sound file.
+class Sound {
+public:
+    Sound(AudioDevice& device, std::string path) : device_(&device), path_(std::move(path)), id_(device.load(path_)) {}
+    const std::string& path() const { return path_; }
+    /// Starts a playback from startMs with a loop count and volume; returns its handle at once.
+    SoundChannel play(double startMs = 0, int loops = 0, double volume = 1) const {
+        return {device_, device_->play(id_, startMs, loops, volume)};
+    }
+
+private:
+    AudioDevice* device_;
+    std::string path_;
+    SoundId id_;
+};
+
+}  // namespace jt

@@ -1,0 +1,107 @@
+#pragma once
+// The root of the display tree: input dispatch, drag, the loop turn and the platform services.
+//
+// Pointer dispatch, in this order, for every pointer event at a stage point:
+//   1. an active drag follows the pointer (moves only);
+//   2. the topmost visible pointer target under the point is found; if it is not the object last under
+//      the pointer, that object gets a leave, which bubbles;
+//   3. the event goes to the target, then bubbles to every ancestor up to the stage, target first.
+// A release goes to whatever is under the pointer, wherever the press began.
+//
+// One loop turn: (1) finished file reads and decoded sounds are delivered; (2) every playing clip
+// advances one frame (a clip that entered a frame during this turn does not); (3) timers and tweens are
+// stepped by the elapsed time; (4) removed objects are freed. Rendering follows the turn.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display_object.h"
+#include "engine/files.h"
+#include "engine/sound.h"
+
+namespace jt {
+
+class Clip;
+class Stepped;
+
+inline constexpr double kStageWidth = 1080;
+inline constexpr double kStageHeight = 1920;
+inline constexpr double kFrameMs = 1000.0 / 30.0;
+
+struct StageServices {
+    AudioDevice* audio = nullptr;
+    FileReader* files = nullptr;
+    std::function<void(const std::string&)> trace;  ///< diagnostic log, never shown to the pupil
+    std::function<double()> random;                 ///< uniform in [0, 1)
+};
+
+class Stage : public DisplayObject {
+public:
+    explicit Stage(StageServices services);
+    ~Stage() override;
+
+    // [SECTION] services
+
+    AudioDevice& audio() { return *services_.audio; }
+    FileReader& files() { return *services_.files; }
+    /// Writes one diagnostic line.
+    void trace(const std::string& line) const;
+    /// A uniform random number in [0, 1).
+    double random() const;
+    /// Asks the application to end; the host stops its loop after the current event.
+    void requestExit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+
+    // [SECTION] input
+
+    void pointerMove(Point p);
+    void pointerDown(Point p);
+    void pointerUp(Point p);
+    Point pointer() const { return pointer_; }
+    /// Sends a pointer event straight to an object, bubbling as usual, without hit testing.
+    void dispatchTo(DisplayObject* target, EventType type);
+    /// Delivers a key press to the stage's key-down listeners; returns whether they prevented the
+    /// system's own handling.
+    bool keyDown(Key key);
+    /// The topmost visible pointer target under a stage point, or null.
+    DisplayObject* hitTest(Point p);
+
+    /// Starts dragging an object: it keeps the offset it had to the pointer and stays within bounds
+    /// (parent coordinates; a width of 0 fixes x, a negative height extends upwards from y).
+    void startDrag(DisplayObject* object, Rect bounds);
+    void stopDrag();
+    DisplayObject* dragged() const;
+
+    // [SECTION] time
+
+    /// Runs one loop turn; advanceFrames false steps only reads, timers and tweens.
+    void turn(double elapsedMs, bool advanceFrames = true);
+    /// The number of the turn running now, or of the last one between turns.
+    uint64_t turnCount() const { return turn_; }
+
+    std::optional<Rect> contentBounds() const override { return Rect{0, 0, kStageWidth, kStageHeight}; }
+
+private:
+    friend class Stepped;
+    friend class FileLoad;
+    void dispatch(DisplayObject* target, Event& e);
+    void updateHover(DisplayObject* now);
+    void updateDrag();
+    void advanceClips();
+
+    StageServices services_;
+    uint64_t turn_ = 0;
+    bool exitRequested_ = false;
+    Point pointer_{};
+    DisplayObject* hovered_ = nullptr;
+    std::weak_ptr<const bool> hoveredAlive_;
+    DisplayObject* dragged_ = nullptr;
+    std::weak_ptr<const bool> draggedAlive_;
+    Rect dragBounds_{};
+    Point dragOffset_{};
+    std::vector<Stepped*> stepped_;
+};
+
+}  // namespace jt
