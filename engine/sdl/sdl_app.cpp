@@ -1,0 +1,216 @@
+#include "engine/sdl/sdl_app.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/random.h"
+#include "engine/render.h"
+#include "engine/sdl/letterbox.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_files.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_renderer.h"
+
+#if defined(_WIN32)
+#define JT_GLAPI __stdcall
+#else
+#define JT_GLAPI
+#endif
+
+namespace jt::sdl {
+namespace {
+
+void writeTrace(const std::string& line) {
+#if defined(__ANDROID__)
+    SDL_Log("%s", line.c_str());
+#else
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
+}
+
+// Renderer choice. SDL's accelerated renderers pay off only on a real GPU: where the only OpenGL is
+// Mesa's llvmpipe (or softpipe, swrast), the OpenGL renderer costs about four times the start-up time
+// and eight times the memory of SDL's software renderer, and its frames are no faster. So Auto takes
+// the software renderer without ever creating a GL context where Linux shows no GPU render node, and
+// otherwise tries the accelerated renderer and falls back to software when OpenGL names a software
+// rasteriser. SDL_RENDER_DRIVER in the environment still wins, as SDL documents.
+bool linuxWithoutGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool runsOnSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char*(JT_GLAPI*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const char* name = reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */));
+    if (!name) return false;
+    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast") ||
+           std::strstr(name, "Software Rasterizer");
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* w) {
+    // Without this the window's framebuffer is itself shown through a hidden OpenGL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Renderer* createRenderer(SDL_Window* w, RendererChoice choice) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return SDL_CreateRenderer(w, -1, 0);
+    if (choice == RendererChoice::Software || (choice == RendererChoice::Auto && linuxWithoutGpu()))
+        return createSoftwareRenderer(w);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+    if (r && choice == RendererChoice::Auto && runsOnSoftwareGl(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
+    return r ? r : createSoftwareRenderer(w);
+}
+
+double nowMs() {
+    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+// Owns what the loop opened and closes it in reverse order, on every path out.
+struct Session {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool ttf = false;
+    ~Session() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& populate) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Touch is read from finger events; mouse events are not made into touches or the reverse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    Session session;
+    auto noWindow = [] {
+        std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    };
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return noWindow();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    session.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      config.windowWidth, config.windowHeight, flags);
+    if (!session.window) return noWindow();
+    session.renderer = createRenderer(session.window, config.renderer);
+    if (!session.renderer) return noWindow();
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "jelajah-tubuh: cannot start the text renderer: %s\n", TTF_GetError());
+        return 1;
+    }
+    session.ttf = true;
+
+    std::unique_ptr<MixerAudio> mixer;
+    SilentAudio silent;
+    if (config.audio) {
+        std::string why;
+        mixer = MixerAudio::open({config.assetsDir, writeTrace}, &why);
+        if (!mixer) writeTrace("audio: " + why + "; running without sound");
+    }
+    ThreadedFiles files(config.assetsDir);
+    uint64_t seed = config.seed
+                        ? config.seed
+                        : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    SeededRandom random(seed);
+    SdlRenderer renderer(session.renderer, {config.assetsDir, writeTrace});
+
+    StageServices services;
+    services.audio = mixer ? static_cast<AudioDevice*>(mixer.get()) : &silent;
+    services.files = &files;
+    services.trace = writeTrace;
+    services.random = [&random] { return random.next(); };
+    Stage stage(std::move(services));
+    if (!populate(stage)) return 1;
+
+    InputRouter input(stage);
+    auto updateGeometry = [&] {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(session.renderer, &pw, &ph);
+        SDL_GetWindowSize(session.window, &ww, &wh);
+        Letterbox lb = Letterbox::fit(pw, ph);
+        input.setGeometry(lb, ww, wh);
+        return lb;
+    };
+    Letterbox lb = updateGeometry();
+
+    bool firstPresented = false;
+    double last = nowMs();
+    double next = last;
+    while (!stage.exitRequested()) {
+        SDL_Event ev;
+        bool quit = false;
+        while (!quit && !stage.exitRequested() && SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) lb = updateGeometry();
+            if (ev.type == SDL_RENDER_DEVICE_RESET || ev.type == SDL_RENDER_TARGETS_RESET) renderer.dropTextures();
+            if (mixer && ev.type == SDL_APP_WILLENTERBACKGROUND) mixer->pauseAll();
+            if (mixer && ev.type == SDL_APP_DIDENTERFOREGROUND) mixer->resumeAll();
+            switch (input.handle(ev)) {
+                case InputAction::Quit: quit = true; break;
+                case InputAction::ToggleFullscreen: {
+                    bool full = SDL_GetWindowFlags(session.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(session.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    lb = updateGeometry();
+                    break;
+                }
+                case InputAction::SystemBack:
+#if defined(__ANDROID__)
+                    SDL_AndroidBackButton();
+#endif
+                    break;
+                case InputAction::None: break;
+            }
+        }
+        if (quit || stage.exitRequested()) break;
+
+        double t = nowMs();
+        // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
+        double elapsed = std::min(t - last, 250.0);
+        last = t;
+        stage.turn(elapsed);
+        if (stage.exitRequested()) break;
+
+        renderer.beginFrame(lb);
+        renderTree(stage, renderer);
+        renderer.endFrame();
+        SDL_RenderPresent(session.renderer);
+        if (!firstPresented) {
+            firstPresented = true;
+            if (config.onFirstPresent) config.onFirstPresent();
+            if (config.exitAfterFirstFrame) break;
+        }
+
+        next += kFrameMs;
+        double now = nowMs();
+        if (next < now - kFrameMs) next = now;  // fell behind: keep the pace from here, no catching up
+        if (next > now) SDL_Delay(Uint32(next - now));
+    }
+    return 0;
+}
+
+}  // namespace jt::sdl

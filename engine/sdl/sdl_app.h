@@ -1,0 +1,39 @@
+#pragma once
+// The desktop and phone application: a window showing the letterboxed stage, driven at 30 frames per
+// second, with mouse and touch as one pointer and the Back key.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/stage.h"
+
+namespace jt::sdl {
+
+enum class RendererChoice {
+    Auto,         ///< a GPU's renderer where there is one, SDL's software renderer otherwise
+    Software,     ///< always SDL's software renderer
+    Accelerated,  ///< always SDL's first accelerated renderer, whatever it runs on
+};
+
+struct AppConfig {
+    std::string assetsDir = "assets";  ///< art, fonts, sounds and data are read relative to it
+    std::string title = "Jelajah Tubuh";
+    int windowWidth = 540;             ///< window size in screen points at start
+    int windowHeight = 960;
+    bool fullscreen = false;           ///< start in desktop fullscreen (F11 toggles)
+    bool audio = true;                 ///< false: a silent device, no audio subsystem at all
+    RendererChoice renderer = RendererChoice::Auto;
+    uint64_t seed = 0;                 ///< for the stage's random source; 0 seeds from the clock
+    bool exitAfterFirstFrame = false;  ///< stop right after the first frame is presented
+    std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented
+};
+
+/// Opens the window, makes the stage with SDL audio (silent when there is no device), threaded file
+/// reads, a stderr trace log and a clock-seeded random source, calls populate to put the content on
+/// it, then runs the loop until the stage asks to exit or the window is closed. populate returns false
+/// when start-up failed (it has said why); the window closes without showing a frame.
+/// Returns 0 after a normal end, 1 when there is no display, start-up failed or populate said false.
+int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& populate);
+
+}  // namespace jt::sdl

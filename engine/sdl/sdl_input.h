@@ -1,0 +1,43 @@
+#pragma once
+// SDL input to stage input: the mouse and the first finger down act as one pointer; Escape, Backspace
+// and the system back key are Back; F11 toggles fullscreen.
+
+#include <cstdint>
+
+#include "engine/sdl/letterbox.h"
+#include "engine/stage.h"
+
+union SDL_Event;
+
+namespace jt::sdl {
+
+/// What the loop does after an event, beyond what the stage did with it.
+enum class InputAction {
+    None,
+    ToggleFullscreen,  ///< F11 that no key listener prevented
+    SystemBack,        ///< Back that no key listener prevented: the system's own handling
+    Quit,              ///< the window was closed
+};
+
+class InputRouter {
+public:
+    explicit InputRouter(Stage& stage) : stage_(stage) {}
+    /// The current mapping, and the window size in the points mouse events are given in.
+    void setGeometry(const Letterbox& letterbox, int windowPointsW, int windowPointsH);
+    /// Delivers one event to the stage. A press that lands in a bar is dropped (nothing is shown
+    /// there); moves and releases are delivered wherever they are, so a drag follows past the edge.
+    InputAction handle(const SDL_Event& event);
+
+private:
+    Point fromMouse(int x, int y) const;
+    Point fromFinger(float x, float y) const;
+    void press(Point p);
+
+    Stage& stage_;
+    Letterbox lb_;
+    double pointsToPixelsX_ = 1, pointsToPixelsY_ = 1;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;
+};
+
+}  // namespace jt::sdl

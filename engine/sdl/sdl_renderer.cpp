@@ -1,0 +1,332 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace jt::sdl {
+namespace {
+
+// Larger art is rasterised at this size and stretched; nothing on a phone or desktop needs more.
+constexpr int kMaxTextureSide = 4096;
+// Text not drawn for this many frames is dropped (its field is gone or hidden).
+constexpr uint64_t kTextKeepFrames = 90;
+
+bool endsWith(const std::string& s, const char* suffix) {
+    size_t n = std::char_traits<char>::length(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+int toPixels(double v) { return int(std::lround(v)); }
+
+void freeTexture(SDL_Texture*& t) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def) : target_(target), def_(std::move(def)) {
+    if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+}
+
+SdlRenderer::~SdlRenderer() {
+    dropTextures();
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void SdlRenderer::dropTextures() {
+    for (auto& [path, file] : art_)
+        for (auto& s : file.sizes) freeTexture(s.texture);
+    art_.clear();
+    artBytes_ = 0;
+    for (auto& [field, e] : texts_) freeTexture(e.texture);
+    texts_.clear();
+}
+
+size_t SdlRenderer::textureBytes() const {
+    size_t bytes = artBytes_;
+    for (const auto& [field, e] : texts_) bytes += size_t(e.w) * size_t(e.h) * 4;
+    return bytes;
+}
+
+void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
+    if (traced_.insert(key).second && def_.trace) def_.trace(line);
+}
+
+// [SECTION] frames and clipping
+
+void SdlRenderer::beginFrame(const Letterbox& letterbox) {
+    ++frame_;
+    lb_ = letterbox;
+    Rect a = lb_.stageArea();
+    ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+    SDL_RenderSetClipRect(target_, nullptr);
+    // One clear of the whole target and two thin bars cost less than two full-window fills.
+    SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+    SDL_RenderClear(target_);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    if (area.x > 0 || area.y > 0) {
+        SDL_Rect bars[2];
+        if (area.x > 0) {
+            bars[0] = {0, 0, area.x, lb_.windowHeight};
+            bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
+        } else {
+            bars[0] = {0, 0, lb_.windowWidth, area.y};
+            bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
+        }
+        SDL_RenderFillRects(target_, bars, 2);
+    }
+    clips_.assign(1, area);
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            freeTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [path, file] : art_)
+        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame != frame_; });
+    while (artBytes_ > def_.textureBudgetBytes) {
+        ArtFile* oldestFile = nullptr;
+        size_t oldest = 0;
+        for (auto& [path, file] : art_)
+            for (size_t i = 0; i < file.sizes.size(); ++i)
+                if (file.sizes[i].lastUsed != frame_ &&
+                    (!oldestFile || file.sizes[i].lastUsed < oldestFile->sizes[oldest].lastUsed)) {
+                    oldestFile = &file;
+                    oldest = i;
+                }
+        if (!oldestFile) break;  // everything over the budget is on screen now
+        ArtTexture& t = oldestFile->sizes[oldest];
+        artBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+        freeTexture(t.texture);
+        oldestFile->sizes.erase(oldestFile->sizes.begin() + long(oldest));
+    }
+}
+
+void SdlRenderer::applyClip() {
+    const ClipRect& c = clips_.back();
+    SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+    SDL_RenderSetClipRect(target_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& stageRect) {
+    Rect w = lb_.toWindow(stageRect);
+    int l = toPixels(w.x), t = toPixels(w.y), r = toPixels(w.right()), b = toPixels(w.bottom());
+    const ClipRect& top = clips_.empty() ? ClipRect{0, 0, lb_.windowWidth, lb_.windowHeight} : clips_.back();
+    l = std::max(l, top.x);
+    t = std::max(t, top.y);
+    r = std::min(r, top.x + top.w);
+    b = std::min(b, top.y + top.h);
+    clips_.push_back({l, t, r - l, b - t});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.size() <= 1) return;  // unbalanced: the stage area stays
+    clips_.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::visibleInClip(double x, double y, double w, double h) const {
+    if (clips_.empty()) return true;
+    const ClipRect& c = clips_.back();
+    if (c.empty()) return false;
+    return x < c.x + c.w && y < c.y + c.h && x + w > c.x && y + h > c.y;
+}
+
+bool SdlRenderer::settled(WantedSize& w, int pw, int ph) {
+    if (w.w != pw || w.h != ph || (w.lastFrame != frame_ && w.lastFrame + 1 != frame_)) {
+        w = {pw, ph, 0, 0};
+    }
+    if (w.lastFrame != frame_) {
+        ++w.frames;
+        w.lastFrame = frame_;
+    }
+    return w.frames >= def_.settleFrames;
+}
+
+// [SECTION] art
+
+SDL_Surface* SdlRenderer::loadArt(const std::string& path, int pw, int ph) {
+    std::string full = def_.assetsDir + path;
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) {
+        traceOnce(path, "art: cannot open '" + path + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = endsWith(path, ".svg") ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!s) {
+        traceOnce(path, "art: cannot read '" + path + "': " + IMG_GetError());
+        return nullptr;
+    }
+    if (s->w == pw && s->h == ph) return s;
+    // Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here.
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (!out) traceOnce(path, "art: cannot scale '" + path + "': " + SDL_GetError());
+    return out;
+}
+
+SdlRenderer::ArtTexture* SdlRenderer::rasterise(ArtFile& file, const std::string& path, int pw, int ph) {
+    SDL_Surface* s = loadArt(path, pw, ph);
+    if (!s) {
+        file.broken = true;
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(target_, s);
+    SDL_FreeSurface(s);
+    if (!tex) {
+        traceOnce(path + "#texture", "art: cannot make a texture of '" + path + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats_.artRasterised;
+    artBytes_ += size_t(pw) * size_t(ph) * 4;
+    file.sizes.push_back({tex, pw, ph, frame_});
+    return &file.sizes.back();
+}
+
+void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha) {
+    Rect win = lb_.toWindow(t.apply(Rect{0, 0, image.boxWidth(), image.boxHeight()}));
+    // The size is rounded on its own, not from rounded edges, so art moving by fractions of a
+    // pixel keeps one texture.
+    int pw = toPixels(win.w), ph = toPixels(win.h);
+    if (pw <= 0 || ph <= 0 || !visibleInClip(win.x, win.y, win.w, win.h)) return;
+    int tw = std::min(pw, kMaxTextureSide), th = std::min(ph, kMaxTextureSide);
+
+    ArtFile& file = art_[image.path()];
+    if (file.broken) return;
+    ArtTexture* tex = nullptr;
+    ArtTexture* nearest = nullptr;
+    double nearestRatio = 0;
+    for (auto& s : file.sizes) {
+        if (s.w == tw && s.h == th) {
+            tex = &s;
+            break;
+        }
+        double ratio = double(std::min(s.w, tw)) / std::max(s.w, tw);
+        if (!nearest || ratio > nearestRatio) {
+            nearest = &s;
+            nearestRatio = ratio;
+        }
+    }
+    if (!tex) {
+        auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
+                              [&](const WantedSize& x) { return x.w == tw && x.h == th; });
+        if (w == file.wanted.end()) w = file.wanted.insert(file.wanted.end(), WantedSize{tw, th, 0, 0});
+        if (!nearest || settled(*w, tw, th)) {
+            tex = rasterise(file, image.path(), tw, th);
+            if (!tex) return;
+        } else {
+            tex = nearest;
+            ++stats_.stretchedDraws;
+        }
+    }
+    tex->lastUsed = frame_;
+    SDL_SetTextureAlphaMod(tex->texture, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    SDL_Rect dst{toPixels(win.x), toPixels(win.y), pw, ph};
+    SDL_RenderCopy(target_, tex->texture, nullptr, &dst);
+}
+
+// [SECTION] text
+
+TTF_Font* SdlRenderer::font(const std::string& file, int px) {
+    auto key = std::make_pair(file, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((def_.assetsDir + file).c_str(), px);
+    if (!f) traceOnce("font:" + file, "font: cannot open '" + file + "': " + TTF_GetError());
+    fonts_[key] = f;
+    return f;
+}
+
+bool SdlRenderer::renderText(TextEntry& e, const TextField& field, int px, int wrapPx) {
+    const TextStyle& st = field.style();
+    freeTexture(e.texture);
+    e.revision = field.revision();
+    e.text = field.text();
+    e.font = st.font;
+    e.color = st.color;
+    e.align = st.align;
+    e.px = px;
+    e.wrapPx = wrapPx;
+    e.w = e.h = 0;
+    if (e.text.empty()) return true;
+    TTF_Font* f = font(st.font, px);
+    if (!f) return false;
+    TTF_SetFontWrappedAlign(f, st.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : st.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_LEFT);
+    // Colour goes into the glyphs; the colour's own alpha joins the draw alpha at draw time.
+    SDL_Color c{Uint8(st.color >> 24), Uint8(st.color >> 16), Uint8(st.color >> 8), 255};
+    // A wrap length of 0 breaks lines only at line breaks.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), c, Uint32(wrapPx));
+    if (!s) {
+        traceOnce("text:" + st.font, "font: cannot render with '" + st.font + "': " + TTF_GetError());
+        return false;
+    }
+    e.texture = SDL_CreateTextureFromSurface(target_, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (!e.texture) return false;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    ++stats_.textRendered;
+    return true;
+}
+
+void SdlRenderer::drawText(const TextField& field, const Transform& t, double alpha) {
+    const TextStyle& st = field.style();
+    double sx = std::abs(t.sx) * lb_.scale, sy = std::abs(t.sy) * lb_.scale;
+    int px = toPixels(st.size * sy);
+    if (px <= 0) return;
+    double boxPx = field.boxWidth() * sx;
+    int wrapPx = st.wrap ? std::max(1, toPixels(boxPx)) : 0;
+    Point origin = lb_.toWindow(t.apply(Point{0, 0}));
+
+    auto [it, fresh] = texts_.try_emplace(&field);
+    TextEntry& e = it->second;
+    e.lastUsed = frame_;
+    // The text itself is compared too: a new field may take the address of a freed one.
+    bool sameContent = !fresh && e.revision == field.revision() && e.text == field.text() && e.font == st.font &&
+                       e.color == st.color && e.align == st.align;
+    bool sameSize = e.px == px && e.wrapPx == wrapPx;
+    if (!sameContent || (!sameSize && (!e.texture || settled(e.wanted, px, wrapPx)))) {
+        if (!renderText(e, field, px, wrapPx)) return;
+    } else if (!sameSize) {
+        ++stats_.stretchedDraws;
+    }
+    if (!e.texture) return;
+
+    double k = double(px) / e.px;
+    double w = e.w * k, h = e.h * k;
+    double dx = st.align == Align::Center ? (boxPx - w) / 2 : st.align == Align::Right ? boxPx - w : 0;
+    if (!visibleInClip(origin.x + dx, origin.y, w, h)) return;
+    double a = std::clamp(alpha, 0.0, 1.0) * double(st.color & 0xff) / 255.0;
+    SDL_SetTextureAlphaMod(e.texture, Uint8(std::lround(a * 255)));
+    SDL_Rect dst{toPixels(origin.x + dx), toPixels(origin.y), toPixels(w), toPixels(h)};
+    SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+}
+
+}  // namespace jt::sdl

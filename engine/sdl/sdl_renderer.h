@@ -1,0 +1,123 @@
+#pragma once
+// The SDL renderer backend: draws the display tree into an SDL_Renderer through a letterbox.
+//
+// Art is rasterised at the size it is shown in window pixels and cached as textures keyed by
+// (file, pixel size), so nearly every draw is a 1:1 copy, the only fast path of SDL's software
+// renderer. A size that changes from frame to frame (a scale animation, a window being resized) is
+// drawn from the nearest texture already made, stretched, and rasterised anew only once it has held
+// for a few frames; art seen for the first time is rasterised at once. Text is cached per field and
+// rebuilt only when its text, style or pixel size changes, with the same settling rule for size.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/graphics.h"
+#include "engine/render.h"
+#include "engine/sdl/letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace jt::sdl {
+
+struct RendererDef {
+    std::string assetsDir = "assets";                    ///< art and font paths are relative to it
+    std::function<void(const std::string&)> trace;      ///< one line per missing or broken file
+    size_t textureBudgetBytes = size_t(256) << 20;      ///< art textures beyond it are dropped, least recent first
+    int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
+};
+
+/// Counters for tests and benchmarks.
+struct RendererStats {
+    uint64_t artRasterised = 0;  ///< art textures made (first sight, settled resize)
+    uint64_t textRendered = 0;   ///< text textures made
+    uint64_t stretchedDraws = 0; ///< draws from a texture of another size while a new size settles
+};
+
+class SdlRenderer : public Renderer {
+public:
+    /// Draws into target (not owned); TTF_Init must have been called while this renderer lives.
+    SdlRenderer(SDL_Renderer* target, RendererDef def);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Starts a frame: the stage area white, the bars black, drawing clipped to the stage area.
+    void beginFrame(const Letterbox& letterbox);
+    /// Ends a frame: drops textures over the budget and text no longer drawn. Does not present.
+    void endFrame();
+    /// Forgets every texture (the render device was reset); art and text are made again when drawn.
+    void dropTextures();
+
+    void drawImage(const Image& image, const Transform& t, double alpha) override;
+    void drawText(const TextField& text, const Transform& t, double alpha) override;
+    void pushClip(const Rect& stageRect) override;
+    void popClip() override;
+
+    const RendererStats& stats() const { return stats_; }
+    /// Bytes held by art and text textures now.
+    size_t textureBytes() const;
+
+private:
+    struct ClipRect {
+        int x, y, w, h;
+        bool empty() const { return w <= 0 || h <= 0; }
+    };
+    struct ArtTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct WantedSize {
+        int w = 0, h = 0;
+        int frames = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct ArtFile {
+        bool broken = false;
+        std::vector<ArtTexture> sizes;
+        std::vector<WantedSize> wanted;
+    };
+    struct TextEntry {
+        uint64_t revision = 0;
+        std::string text, font;
+        uint32_t color = 0;
+        Align align = Align::Left;
+        int px = 0, wrapPx = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+        WantedSize wanted;
+    };
+
+    bool settled(WantedSize& w, int pw, int ph);
+    ArtTexture* rasterise(ArtFile& file, const std::string& path, int pw, int ph);
+    SDL_Surface* loadArt(const std::string& path, int pw, int ph);
+    TTF_Font* font(const std::string& file, int px);
+    bool renderText(TextEntry& e, const TextField& field, int px, int wrapPx);
+    void applyClip();
+    bool visibleInClip(double x, double y, double w, double h) const;
+    void traceOnce(const std::string& key, const std::string& line);
+
+    SDL_Renderer* target_;
+    RendererDef def_;
+    Letterbox lb_;
+    uint64_t frame_ = 0;
+    std::vector<ClipRect> clips_;
+    std::unordered_map<std::string, ArtFile> art_;
+    size_t artBytes_ = 0;
+    std::unordered_map<const TextField*, TextEntry> texts_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_set<std::string> traced_;
+    RendererStats stats_;
+};
+
+}  // namespace jt::sdl
