@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/field.h"
 #include "engine/geometry.h"
 
 namespace jt {
@@ -112,6 +113,15 @@ public:
     void off(EventType type, T* self) { removeListener(type, listenerIdOf<Method>(self)); }
     /// Runs the listeners of e.type on this object, in the order they were added.
     void runListeners(Event& e);
+
+    // [SECTION] inspection
+
+    /// The value of a named state field, for tests and the scenario runner; nothing when there is
+    /// no such field.
+    virtual std::optional<FieldValue> field(const std::string& name) const {
+        (void)name;
+        return std::nullopt;
+    }
 
     // [SECTION] for the engine
 

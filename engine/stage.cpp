@@ -44,6 +44,12 @@ void Stage::trace(const std::string& line) const {
     if (services_.trace) services_.trace(line);
 }
 
+std::unique_ptr<Clip> Stage::make(const std::string& className) {
+    std::unique_ptr<Clip> c = services_.make ? services_.make(className) : nullptr;
+    if (!c) reportMisuse("make: no class '" + className + "' in the library");
+    return c;
+}
+
 double Stage::random() const { return services_.random ? services_.random() : 0.0; }
 
 DisplayObject* Stage::hitTest(Point p) {

@@ -35,6 +35,8 @@ struct StageServices {
     FileReader* files = nullptr;
     std::function<void(const std::string&)> trace;  ///< diagnostic log, never shown to the pupil
     std::function<double()> random;                 ///< uniform in [0, 1)
+    /// Makes a new clip of a class by name (the artwork library), or null for an unknown class.
+    std::function<std::unique_ptr<Clip>(const std::string&)> make;
 };
 
 class Stage : public DisplayObject {
@@ -53,6 +55,10 @@ public:
     /// Asks the application to end; the host stops its loop after the current event.
     void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
+    /// Sets how make() finds classes (the artwork library).
+    void setMaker(std::function<std::unique_ptr<Clip>(const std::string&)> make) { services_.make = std::move(make); }
+    /// A new clip of a class, built and bound but not yet added; null (and a trace line) when unknown.
+    std::unique_ptr<Clip> make(const std::string& className);
 
     // [SECTION] input
 

@@ -1,0 +1,33 @@
+#include "app/lesson.h"
+
+#include "nav/register.h"
+#include "shell/register.h"
+
+namespace jt::app {
+
+void registerLesson(lib::Registry& registry) {
+    shell::registerClasses(registry);
+    nav::registerClasses(registry);
+}
+
+std::unique_ptr<Lesson> loadLesson(const std::filesystem::path& assets, std::string& error) {
+    auto lesson = std::make_unique<Lesson>();
+    registerLesson(lesson->registry);
+    lib::Fault fault;
+    lesson->library = lib::Library::load(assets, lesson->registry, fault);
+    if (!lesson->library) {
+        error = fault.message();
+        return nullptr;
+    }
+    return lesson;
+}
+
+Clip* startLesson(Stage& stage, const Lesson& lesson) {
+    const lib::Library* library = lesson.library.get();
+    stage.setMaker([library](const std::string& cls) { return library->make(cls); });
+    auto main = library->make(library->rootClass());
+    main->setName("main");
+    return static_cast<Clip*>(stage.addChild(std::move(main)));
+}
+
+}  // namespace jt::app

@@ -1,0 +1,32 @@
+#pragma once
+// A side drawer: its handle slides it open or shut, its background shuts it. It holds the drawer
+// content, which lives as long as the drawer.
+
+#include "engine/clip.h"
+
+namespace jt::shell {
+class MainStage;
+}
+
+namespace jt::nav {
+
+class SideNav : public Clip {
+public:
+    /// clickOnClose: the handle clicks when it shuts the drawer too (not only when it opens it).
+    explicit SideNav(bool clickOnClose) : clickOnClose_(clickOnClose) {}
+    void bind() override;
+    std::optional<FieldValue> field(const std::string& name) const override;
+
+private:
+    void setUp();
+    void onHandlePress();
+    void onBackgroundPress();
+
+    bool clickOnClose_;
+    Clip* handle_ = nullptr;  // btnSideNavA
+    Clip* bgSide_ = nullptr;
+    shell::MainStage* sceneParent_ = nullptr;
+    bool upAI_ = false;
+};
+
+}  // namespace jt::nav

@@ -1,0 +1,107 @@
+#include <fstream>
+
+#include "engine/random.h"
+#include "engine/timer.h"
+#include "tests/engine/fixture.h"
+
+namespace jt::test {
+namespace {
+
+class AsyncTest : public EngineTest {
+protected:
+    AsyncTest() : EngineTest(std::filesystem::temp_directory_path()) {}
+    void SetUp() override {
+        std::ofstream(std::filesystem::temp_directory_path() / "hello.txt") << "halo";
+        owner = add(boxClip(10, 10));
+    }
+    Clip* owner = nullptr;
+};
+
+TEST_F(AsyncTest, ACompletionArrivesAtALaterTurnNeverInsideTheCall) {
+    FileLoad load(*owner);
+    std::string got = "-";
+    load.load("hello.txt", [&](const std::string& text) { got = text; });
+    EXPECT_EQ(got, "-");
+    host.frames(1);
+    EXPECT_EQ(got, "halo");
+}
+
+TEST_F(AsyncTest, HeldReadsWaitAndFailedReadsReportFailure) {
+    FileLoad load(*owner);
+    std::vector<std::string> seen;
+    host.files().hold();
+    load.load("hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
+    host.frames(3);
+    EXPECT_TRUE(seen.empty());
+    host.files().release();
+    host.frames(1);
+    host.files().fail();
+    load.load("hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
+    host.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"halo", "failed"}));
+}
+
+TEST_F(AsyncTest, ARemovedOwnerGetsNoCompletionTickOrTweenStep) {
+    FileLoad load(*owner);
+    int completions = 0, ticks = 0;
+    load.load("hello.txt", [&](const std::string&) { ++completions; });
+    Timer timer(*owner, 100, [&] { ++ticks; });
+    timer.start();
+    Tween tween(*owner, Tween::Property::Y, 0, 100, 500);
+    tween.start();
+    stage().removeChild(owner);
+    host.wait(1000);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(owner->y(), 0);
+}
+
+TEST_F(AsyncTest, TimersRepeatAndTweensMoveLinearlyOnVirtualTime) {
+    int ticks = 0;
+    Timer timer(*owner, 500, [&] { ++ticks; });
+    timer.start();
+    Tween tween(*owner, Tween::Property::Y, 880, 380, 500);
+    bool finished = false;
+    tween.onFinish([&] { finished = true; });
+    tween.start();
+    host.wait(250);
+    EXPECT_DOUBLE_EQ(owner->y(), 630);
+    EXPECT_EQ(ticks, 0);
+    host.wait(250);
+    EXPECT_DOUBLE_EQ(owner->y(), 380);
+    EXPECT_TRUE(finished);
+    host.wait(1000);
+    EXPECT_EQ(ticks, 3);
+    timer.stop();
+    host.wait(1000);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(AsyncTest, RecordingAudioLogsPlaysStopsAndVolumesButNotIdleHandles) {
+    Sound music(host.audio(), "mp3/_BGM.mp3");
+    SoundChannel idle;
+    idle.stop();
+    idle.setVolume(0);
+    SoundChannel ch = music.play(0, 2147483647, 1);
+    ch.setVolume(0);
+    ch.stop();
+    ch.stop();  // already stopped: nothing more
+    EXPECT_EQ(host.audio().takeLog(), (std::vector<std::string>{
+                                          "sound play mp3/_BGM.mp3 loops=2147483647 volume=1",
+                                          "sound volume mp3/_BGM.mp3 0",
+                                          "sound stop mp3/_BGM.mp3",
+                                      }));
+}
+
+TEST(SeededRandom, IsInTheUnitIntervalAndRepeatsForASeed) {
+    SeededRandom a(7), b(7);
+    for (int i = 0; i < 1000; ++i) {
+        double x = a.next();
+        ASSERT_GE(x, 0.0);
+        ASSERT_LT(x, 1.0);
+        ASSERT_EQ(x, b.next());
+    }
+}
+
+}  // namespace
+}  // namespace jt::test
