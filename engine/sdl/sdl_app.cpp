@@ -1,7 +1,6 @@
 #include "engine/sdl/sdl_app.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <chrono>
 #include <cstdio>
@@ -90,11 +89,9 @@ double nowMs() {
 struct Session {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool ttf = false;
     ~Session() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (ttf) TTF_Quit();
         SDL_Quit();
     }
 };
@@ -120,11 +117,6 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
     if (!session.window) return noWindow();
     session.renderer = createRenderer(session.window, config.renderer);
     if (!session.renderer) return noWindow();
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "jelajah-tubuh: cannot start the text renderer: %s\n", TTF_GetError());
-        return 1;
-    }
-    session.ttf = true;
 
     std::unique_ptr<MixerAudio> mixer;
     SilentAudio silent;

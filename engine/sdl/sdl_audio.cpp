@@ -211,6 +211,11 @@ bool MixerAudio::playing(PlaybackId id) {
     return false;
 }
 
+double MixerAudio::channelVolume(PlaybackId id) {
+    if (!playing(id)) return -1;
+    return Mix_Volume(playbacks_.at(id).channel, -1) / double(MIX_MAX_VOLUME);
+}
+
 bool MixerAudio::waiting(PlaybackId id) const {
     auto it = playbacks_.find(id);
     return it != playbacks_.end() && it->second.channel < 0;

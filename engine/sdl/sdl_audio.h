@@ -64,6 +64,8 @@ public:
 
     /// Whether a playback is sounding now (started, neither finished nor stopped).
     bool playing(PlaybackId playback);
+    /// The volume (0..1) a playback's channel mixes at now; -1 when it is not sounding.
+    double channelVolume(PlaybackId playback);
     /// Whether a playback still waits for its sound to be decoded.
     bool waiting(PlaybackId playback) const;
     /// Blocks until every load started so far is decoded or failed; update() still delivers them.

@@ -11,17 +11,50 @@ void InputRouter::setGeometry(const Letterbox& letterbox, int windowPointsW, int
     pointsToPixelsY_ = windowPointsH > 0 ? double(lb_.windowHeight) / windowPointsH : 1;
 }
 
-Point InputRouter::fromMouse(int x, int y) const {
-    return lb_.toStage({x * pointsToPixelsX_, y * pointsToPixelsY_});
-}
+Point InputRouter::fromPoints(Point p) const { return lb_.toStage({p.x * pointsToPixelsX_, p.y * pointsToPixelsY_}); }
 
-Point InputRouter::fromFinger(float x, float y) const {
-    return lb_.toStage({double(x) * lb_.windowWidth, double(y) * lb_.windowHeight});
-}
+Point InputRouter::fromFraction(Point f) const { return lb_.toStage({f.x * lb_.windowWidth, f.y * lb_.windowHeight}); }
 
 void InputRouter::press(Point p) {
-    if (!Letterbox::insideStage(p)) return;
-    stage_.pointerDown(p);
+    if (Letterbox::insideStage(p)) stage_.pointerDown(p);
+}
+
+void InputRouter::mouseMove(Point points) {
+    if (!fingerDown_) stage_.pointerMove(fromPoints(points));
+}
+
+void InputRouter::mouseDown(Point points) {
+    if (!fingerDown_) press(fromPoints(points));
+}
+
+void InputRouter::mouseUp(Point points) {
+    if (!fingerDown_) stage_.pointerUp(fromPoints(points));
+}
+
+void InputRouter::fingerDown(int64_t finger, Point fraction) {
+    if (fingerDown_) return;
+    fingerDown_ = true;
+    finger_ = finger;
+    Point p = fromFraction(fraction);
+    stage_.pointerMove(p);
+    press(p);
+}
+
+void InputRouter::fingerMove(int64_t finger, Point fraction) {
+    if (fingerDown_ && finger == finger_) stage_.pointerMove(fromFraction(fraction));
+}
+
+void InputRouter::fingerUp(int64_t finger, Point fraction) {
+    if (!fingerDown_ || finger != finger_) return;
+    fingerDown_ = false;
+    stage_.pointerUp(fromFraction(fraction));
+}
+
+InputAction InputRouter::key(Key k) {
+    if (stage_.keyDown(k)) return InputAction::None;
+    if (k == Key::ToggleFullscreen) return InputAction::ToggleFullscreen;
+    if (k == Key::Back) return InputAction::SystemBack;
+    return InputAction::None;
 }
 
 InputAction InputRouter::handle(const SDL_Event& e) {
@@ -29,55 +62,31 @@ InputAction InputRouter::handle(const SDL_Event& e) {
         case SDL_QUIT: return InputAction::Quit;
         case SDL_WINDOWEVENT:
             return e.window.event == SDL_WINDOWEVENT_CLOSE ? InputAction::Quit : InputAction::None;
-
-        // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
+        // Touches may also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) stage_.pointerMove(fromMouse(e.motion.x, e.motion.y));
-            return InputAction::None;
+            if (e.motion.which != SDL_TOUCH_MOUSEID) mouseMove({double(e.motion.x), double(e.motion.y)});
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_)
-                press(fromMouse(e.button.x, e.button.y));
-            return InputAction::None;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_)
-                stage_.pointerUp(fromMouse(e.button.x, e.button.y));
-            return InputAction::None;
-
-        // A touch has no hover: the pointer moves to the finger before the press, so leaves and drags
-        // see where it came from.
-        case SDL_FINGERDOWN:
-            if (!fingerDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                Point p = fromFinger(e.tfinger.x, e.tfinger.y);
-                stage_.pointerMove(p);
-                press(p);
-            }
-            return InputAction::None;
-        case SDL_FINGERMOTION:
-            if (fingerDown_ && e.tfinger.fingerId == finger_) stage_.pointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
-            return InputAction::None;
-        case SDL_FINGERUP:
-            if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                fingerDown_ = false;
-                stage_.pointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
-            }
-            return InputAction::None;
-
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                mouseDown({double(e.button.x), double(e.button.y)});
+            else
+                mouseUp({double(e.button.x), double(e.button.y)});
+            break;
+        case SDL_FINGERDOWN: fingerDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+        case SDL_FINGERMOTION: fingerMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+        case SDL_FINGERUP: fingerUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
         case SDL_KEYDOWN: {
-            if (e.key.repeat) return InputAction::None;
+            if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
-            Key key = (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) ? Key::Back
-                      : k == SDLK_F11                                                ? Key::ToggleFullscreen
-                                                                                     : Key::Other;
-            bool prevented = stage_.keyDown(key);
-            if (prevented) return InputAction::None;
-            if (key == Key::ToggleFullscreen) return InputAction::ToggleFullscreen;
-            if (key == Key::Back) return InputAction::SystemBack;
-            return InputAction::None;
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) return key(Key::Back);
+            if (k == SDLK_F11) return key(Key::ToggleFullscreen);
+            return key(Key::Other);
         }
-        default: return InputAction::None;
+        default: break;
     }
+    return InputAction::None;
 }
 
 }  // namespace jt::sdl

@@ -24,13 +24,26 @@ public:
     explicit InputRouter(Stage& stage) : stage_(stage) {}
     /// The current mapping, and the window size in the points mouse events are given in.
     void setGeometry(const Letterbox& letterbox, int windowPointsW, int windowPointsH);
-    /// Delivers one event to the stage. A press that lands in a bar is dropped (nothing is shown
-    /// there); moves and releases are delivered wherever they are, so a drag follows past the edge.
+    /// Delivers one SDL event to the stage through the calls below.
     InputAction handle(const SDL_Event& event);
 
+    /// The mouse, in window points. A press that lands in a bar is dropped (nothing is shown there);
+    /// moves and releases are delivered wherever they are, so a drag follows past the edge. While a
+    /// finger is down the mouse is ignored.
+    void mouseMove(Point points);
+    void mouseDown(Point points);
+    void mouseUp(Point points);
+    /// A finger, in window fractions (0..1). Only the first finger down drives the pointer, until it
+    /// is lifted; the pointer moves to it before the press, as a touch has no hover.
+    void fingerDown(int64_t finger, Point fraction);
+    void fingerMove(int64_t finger, Point fraction);
+    void fingerUp(int64_t finger, Point fraction);
+    /// A key press for the stage's listeners; says what the system does unless they prevented it.
+    InputAction key(Key key);
+
 private:
-    Point fromMouse(int x, int y) const;
-    Point fromFinger(float x, float y) const;
+    Point fromPoints(Point p) const;
+    Point fromFraction(Point f) const;
     void press(Point p);
 
     Stage& stage_;

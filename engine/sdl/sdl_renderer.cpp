@@ -35,12 +35,15 @@ void freeTexture(SDL_Texture*& t) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def) : target_(target), def_(std::move(def)) {
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+    ttf_ = TTF_Init() == 0;  // counted: every renderer starts and stops its own use
+    if (!ttf_) traceOnce("ttf", std::string("font: cannot start the text renderer: ") + TTF_GetError());
 }
 
 SdlRenderer::~SdlRenderer() {
     dropTextures();
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
+    if (ttf_) TTF_Quit();
 }
 
 void SdlRenderer::dropTextures() {
@@ -255,6 +258,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
 TTF_Font* SdlRenderer::font(const std::string& file, int px) {
     auto key = std::make_pair(file, px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!ttf_) return nullptr;
     TTF_Font* f = TTF_OpenFont((def_.assetsDir + file).c_str(), px);
     if (!f) traceOnce("font:" + file, "font: cannot open '" + file + "': " + TTF_GetError());
     fonts_[key] = f;

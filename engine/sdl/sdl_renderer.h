@@ -44,7 +44,7 @@ struct RendererStats {
 
 class SdlRenderer : public Renderer {
 public:
-    /// Draws into target (not owned); TTF_Init must have been called while this renderer lives.
+    /// Draws into target (not owned); starts SDL_ttf for its own lifetime.
     SdlRenderer(SDL_Renderer* target, RendererDef def);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -118,6 +118,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_set<std::string> traced_;
     RendererStats stats_;
+    bool ttf_ = false;
 };
 
 }  // namespace jt::sdl

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include "engine/render.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -36,7 +35,6 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
     };
     OffscreenTarget target;
     if (!target.ok()) return fail("screenshot: " + target.error());
-    if (TTF_Init() != 0) return fail(std::string("screenshot: cannot start the text renderer: ") + TTF_GetError());
     {
         SdlRenderer renderer(target.renderer(), {assetsDir, [&stage](const std::string& l) { stage.trace(l); }});
         renderer.beginFrame(Letterbox::identity());
@@ -44,7 +42,6 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
         renderer.endFrame();
         target.flush();
     }
-    TTF_Quit();
     if (IMG_SavePNG(target.surface(), file.c_str()) != 0)
         return fail("screenshot: cannot write '" + file + "': " + IMG_GetError());
     return true;

@@ -1,0 +1,102 @@
+// SDL_mixer playback on SDL's dummy audio driver, which mixes in real time without a sound card.
+
+#include "engine/sdl/sdl_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace jt::sdl {
+namespace {
+
+const std::string kBeep = "tests/sdl/fixtures/beep.mp3";  // 0.15 s
+
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        audio = MixerAudio::open({JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }, 2, 512}, &why);
+        ASSERT_TRUE(audio) << why;
+    }
+    // Waits in real time (the mixer's thread plays the sound) until a playback has ended.
+    bool waitUntilFinished(PlaybackId id) {
+        for (int i = 0; i < 400 && audio->playing(id); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return !audio->playing(id);
+    }
+
+    std::unique_ptr<MixerAudio> audio;
+    std::vector<std::string> trace;
+};
+
+TEST_F(MixerAudioTest, APlaybackAskedBeforeDecodingStartsWhenTheSoundArrives) {
+    SoundId s = audio->load(kBeep);
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(audio->waiting(id));
+    audio->waitForDecoding();
+    EXPECT_TRUE(audio->waiting(id)) << "decoded sounds arrive only in update()";
+    audio->update();
+    EXPECT_FALSE(audio->waiting(id));
+    EXPECT_TRUE(audio->playing(id));
+    EXPECT_TRUE(waitUntilFinished(id));
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(MixerAudioTest, APlaybackStoppedBeforeDecodingNeverStarts) {
+    SoundId s = audio->load(kBeep);
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    audio->stop(id);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_FALSE(audio->waiting(id));
+    EXPECT_FALSE(audio->playing(id));
+}
+
+TEST_F(MixerAudioTest, AFinishedHandleNeverTouchesTheChannelsNextPlayback) {
+    SoundId s = audio->load(kBeep);
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId done = audio->play(s, 0, 0, 1);
+    ASSERT_TRUE(waitUntilFinished(done));
+    // With two channels the next playbacks take the one the first had.
+    PlaybackId a = audio->play(s, 0, kLoopForever, 0.5);
+    PlaybackId b = audio->play(s, 0, kLoopForever, 0.5);
+    PlaybackId c = audio->play(s, 0, kLoopForever, 1);  // all busy: a channel is added, none is cut
+    audio->stop(done);
+    audio->setVolume(done, 0);
+    EXPECT_NEAR(audio->channelVolume(a), 0.5, 0.01);
+    EXPECT_NEAR(audio->channelVolume(b), 0.5, 0.01);
+    EXPECT_NEAR(audio->channelVolume(c), 1, 0.01);
+    audio->setVolume(b, 0.25);
+    EXPECT_NEAR(audio->channelVolume(b), 0.25, 0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // longer than the sound: loops go on
+    EXPECT_TRUE(audio->playing(a));
+    audio->stop(a);
+    EXPECT_FALSE(audio->playing(a));
+    EXPECT_TRUE(audio->playing(b));
+}
+
+TEST_F(MixerAudioTest, AMissingFileIsSilentAndTraced) {
+    SoundId s = audio->load("tests/sdl/fixtures/nothing.mp3");
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_NE(id, 0u);
+    EXPECT_FALSE(audio->playing(id));
+    EXPECT_FALSE(audio->waiting(id));
+    audio->stop(id);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].rfind("sound: cannot load 'tests/sdl/fixtures/nothing.mp3': ", 0), 0u) << trace[0];
+}
+
+TEST_F(MixerAudioTest, AStartPastTheEndPlaysNothing) {
+    SoundId s = audio->load(kBeep);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_TRUE(audio->playing(audio->play(s, 100, 0, 1)));
+    EXPECT_FALSE(audio->playing(audio->play(s, 5000, 0, 1)));
+}
+
+}  // namespace
+}  // namespace jt::sdl

@@ -1,0 +1,75 @@
+// The renderer's caches: art is rasterised once per shown size, text once per change.
+
+#include "engine/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics.h"
+#include "engine/sdl/sdl_screenshot.h"
+
+namespace jt::sdl {
+namespace {
+
+class RendererCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(target.ok()) << target.error();
+        renderer = std::make_unique<SdlRenderer>(target.renderer(), RendererDef{JT_SOURCE_DIR, {}});
+    }
+    // One frame drawing the image at a scale.
+    void frame(double scale, const Letterbox& lb = Letterbox::identity()) {
+        renderer->beginFrame(lb);
+        renderer->drawImage(image, Transform{10.3 * scale, 20, scale, scale}, 1);
+        renderer->drawText(text, Transform{0, 500, scale, scale}, 1);
+        renderer->endFrame();
+    }
+
+    OffscreenTarget target;
+    std::unique_ptr<SdlRenderer> renderer;
+    Image image{"tests/sdl/fixtures/halves.svg", 300, 300};
+    TextField text{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};
+};
+
+TEST_F(RendererCache, SteadyFramesReuseTextures) {
+    text.setText("Mata");
+    for (int i = 0; i < 5; ++i) frame(1);
+    EXPECT_EQ(renderer->stats().artRasterised, 1u);
+    EXPECT_EQ(renderer->stats().textRendered, 1u);
+    text.setText("Hidung");
+    frame(1);
+    EXPECT_EQ(renderer->stats().artRasterised, 1u);
+    EXPECT_EQ(renderer->stats().textRendered, 2u);
+}
+
+TEST_F(RendererCache, AChangingSizeIsStretchedUntilItHolds) {
+    text.setText("Mata");
+    frame(1);
+    for (int i = 1; i <= 10; ++i) frame(1 + i * 0.05);  // a scale animation
+    EXPECT_EQ(renderer->stats().artRasterised, 1u);
+    EXPECT_EQ(renderer->stats().textRendered, 1u);
+    EXPECT_EQ(renderer->stats().stretchedDraws, 20u);
+    for (int i = 0; i < 5; ++i) frame(1.5);  // it ends and holds: made once more at the new size
+    EXPECT_EQ(renderer->stats().artRasterised, 2u);
+    EXPECT_EQ(renderer->stats().textRendered, 2u);
+}
+
+TEST_F(RendererCache, AWindowResizeRasterisesAgainOnceTheSizeHolds) {
+    text.setText("Mata");
+    frame(1, Letterbox::fit(540, 960));
+    for (int i = 0; i < 5; ++i) frame(1, Letterbox::fit(720, 1280));
+    EXPECT_EQ(renderer->stats().artRasterised, 2u);
+    EXPECT_EQ(renderer->stats().textRendered, 2u);
+}
+
+TEST_F(RendererCache, ArtOutsideTheClipIsNeverRasterised) {
+    renderer->beginFrame(Letterbox::identity());
+    renderer->pushClip(Rect{600, 600, 100, 100});
+    renderer->drawImage(image, Transform{0, 0, 1, 1}, 1);
+    renderer->popClip();
+    renderer->drawImage(image, Transform{2000, 0, 1, 1}, 1);  // off the stage
+    renderer->endFrame();
+    EXPECT_EQ(renderer->stats().artRasterised, 0u);
+}
+
+}  // namespace
+}  // namespace jt::sdl
