@@ -1,0 +1,239 @@
+#include <algorithm>
+
+#include "shell/main_stage.h"
+#include "tests/support/lesson_fixture.h"
+
+namespace jt::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+const std::string kClick = "sound play mp3/_SFX_click.mp3 loops=0 volume=1";
+
+size_t count(const Lines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
+
+class NavTest : public LessonTest {
+protected:
+    std::string ai(const std::string& rest) { return "btnSideNavAI." + rest; }
+    std::string pd(const std::string& rest) { return "btnSideNavPD." + rest; }
+    /// Opens a drawer with its handle and lets the slide finish.
+    void openDrawer(const std::string& drawer) {
+        press(drawer + ".btnSideNavA");
+        host.stage().pointerUp(host.stage().pointer());
+        frames(15);
+    }
+    void narrate(const char* file) {
+        narration = std::make_unique<Sound>(host.audio(), file);
+        static_cast<shell::MainStage*>(main)->playNarration(*narration);
+    }
+    std::unique_ptr<Sound> narration;
+};
+
+struct RouteRow {
+    const char* homeButton;
+    const char* menuButton;
+    const char* drawer;
+    const char* section;
+    const char* cekBtn;
+    const char* cekPart;     // as printed: a JSON string or null
+    const char* groupButton;
+    const char* partButton;  // "" when no part is marked
+};
+
+class NavRouting : public NavTest, public ::testing::WithParamInterface<RouteRow> {};
+
+TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
+    const RouteRow& r = GetParam();
+    startHome();
+    enterTopic(r.homeButton, r.menuButton);
+    const std::string drawer = r.drawer;
+    EXPECT_EQ(section(), r.section);
+    EXPECT_EQ(field(drawer + ".navSideCont", "cekBtn"), std::string("\"") + r.cekBtn + "\"");
+    EXPECT_EQ(field(drawer + ".navSideCont", "cekPart"), r.cekPart);
+    EXPECT_EQ(label(drawer + ".navSideCont." + r.groupButton), "actv");
+    if (*r.partButton) {
+        EXPECT_EQ(label(drawer + ".navSideCont." + r.partButton), "actv");
+    }
+    std::string part = std::string(r.cekPart) == "null" ? "null" : std::string(r.cekPart).substr(1, strlen(r.cekPart) - 2);
+    Lines t = trace();
+    EXPECT_EQ(count(t, "part " + part), 1u);
+    EXPECT_EQ(field(drawer, "upAI"), "false");
+    EXPECT_EQ(label(drawer + ".navSideCont"), r.cekBtn) << "the current group's opening segment has played";
+    EXPECT_FALSE(clip(drawer + ".navSideCont")->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NavRouting,
+    ::testing::Values(
+        RouteRow{"btnHomeAI", "pageAI.btnMata", "btnSideNavAI", "AIPlMata", "mataDown", "\"PlMata\"", "btnMataSide", "btnPlMata"},
+        RouteRow{"btnHomeAI", "pageAI.btnTelinga", "btnSideNavAI", "AITelingaAll", "telingaDown", "\"TelingaAll\"", "btnTelingaSide", "btnTelingaAll"},
+        RouteRow{"btnHomeAI", "pageAI.btnHidung", "btnSideNavAI", "AIHidungAll", "hidungDown", "\"HidungAll\"", "btnHidungSide", "btnHidungAll"},
+        RouteRow{"btnHomeAI", "pageAI.btnLidah", "btnSideNavAI", "AILidahAll", "lidahDown", "\"LidahAll\"", "btnLidahSide", "btnLidahAll"},
+        RouteRow{"btnHomeAI", "pageAI.btnKulit", "btnSideNavAI", "AIKulitAll", "kulitDown", "\"KulitAll\"", "btnKulitSide", "btnKulitAll"},
+        RouteRow{"btnHomeAI", "pageAI.btnEvalAI", "btnSideNavAI", "AIEval", "evalAIDown", "null", "btnEvalAISide", ""},
+        RouteRow{"btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "PDJantung", "organDown", "\"Jantung\"", "btnOrganSide", "btnJantung"},
+        RouteRow{"btnHomePD", "pagePD.btnSistem", "btnSideNavPD", "PDBesar", "sistemDown", "\"PDBesar\"", "btnSistemSide", "btnPDBesar"},
+        RouteRow{"btnHomePD", "pagePD.btnPenyakitPD", "btnSideNavPD", "PDPenyakit", "penyakitDown", "null", "btnPenyakitPDSide", ""},
+        RouteRow{"btnHomePD", "pagePD.btnEvalPD", "btnSideNavPD", "PDEval", "evalPDDown", "null", "btnEvalPDSide", ""}));
+
+TEST_F(NavTest, MataRoutingReentersTheFirstSubScreenWithoutDoublingReactions) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnMata");
+    ASSERT_EQ(section(), "AIPlMata");
+    sounds();
+    tap("btnSetting");
+    EXPECT_EQ(sounds(), (Lines{kClick}));
+    back();
+    tap("btnBackAI2");
+    EXPECT_EQ(count(sounds(), kClick), 1u);
+    EXPECT_EQ(section(), "AI");
+    EXPECT_FALSE(exists("btnSideNavAI")) << "the drawer is gone with the return to the menu";
+}
+
+TEST_F(NavTest, SenseDrawerClicksOnOpeningOnlyAndTheBackgroundShutsItSilently) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnHidung");
+    sounds();
+    EXPECT_EQ(host.stage().hitTest(at(ai("bgSide"))->stageBounds()->centre()) == at(ai("bgSide")), false)
+        << "the background is out of reach while the drawer is shut";
+    openDrawer("btnSideNavAI");
+    EXPECT_EQ(field("btnSideNavAI", "upAI"), "true");
+    EXPECT_EQ(clip("btnSideNavAI")->currentFrame(), 18);
+    EXPECT_EQ(label(ai("btnSideNavA")), "up");
+    EXPECT_EQ(sounds(), (Lines{kClick}));
+    press(ai("btnSideNavA"));
+    frames(20);
+    EXPECT_EQ(field("btnSideNavAI", "upAI"), "false");
+    EXPECT_EQ(clip("btnSideNavAI")->currentFrame(), 6);
+    EXPECT_EQ(label(ai("btnSideNavA")), "down");
+    EXPECT_EQ(sounds(), Lines{}) << "no click when the handle shuts the drawer";
+    openDrawer("btnSideNavAI");
+    sounds();
+    host.stage().pointerDown({1000, 1000});  // on the background, right of the open drawer
+    frames(20);
+    EXPECT_EQ(field("btnSideNavAI", "upAI"), "false");
+    EXPECT_EQ(sounds(), Lines{});
+}
+
+TEST_F(NavTest, CirculationDrawerClicksOnOpeningAndClosing) {
+    startHome();
+    enterTopic("btnHomePD", "pagePD.btnOrgan");
+    sounds();
+    openDrawer("btnSideNavPD");
+    press(pd("btnSideNavA"));
+    frames(20);
+    EXPECT_EQ(sounds(), (Lines{kClick, kClick}));
+    openDrawer("btnSideNavPD");
+    sounds();
+    host.stage().pointerDown({1000, 1000});
+    frames(20);
+    EXPECT_EQ(sounds(), Lines{});
+}
+
+TEST_F(NavTest, QuizGroupActsOnPressAndAgainOnlyClicks) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnHidung");
+    openDrawer("btnSideNavAI");
+    narrate("mp3/AI-Hidung_0.mp3");
+    sounds();
+    trace();
+    press(ai("navSideCont.btnEvalAISide"));
+    EXPECT_EQ(section(), "AIEval") << "moved before release";
+    EXPECT_EQ(label(ai("navSideCont.btnEvalAISide")), "actv");
+    EXPECT_EQ(label(ai("navSideCont.btnHidungAll")), "up");
+    EXPECT_EQ(field(ai("navSideCont"), "cekPart"), "null");
+    EXPECT_EQ(field(ai("navSideCont"), "cekBtn"), "\"evalAIDown\"");
+    Lines s = sounds();
+    EXPECT_EQ(count(s, "sound stop mp3/AI-Hidung_0.mp3"), 1u);
+    EXPECT_EQ(s.back(), kClick);
+    EXPECT_EQ(trace(), (Lines{"part null"}));
+    host.stage().pointerUp(host.stage().pointer());
+    frames(40);
+    EXPECT_EQ(label(ai("navSideCont")), "evalAIDown") << "the old group closed, then the new one opened";
+    press(ai("navSideCont.btnEvalAISide"));
+    EXPECT_EQ(sounds(), (Lines{kClick}));
+    EXPECT_EQ(section(), "AIEval");
+    EXPECT_EQ(field("btnSideNavAI", "upAI"), "true") << "a choice leaves the drawer open";
+}
+
+TEST_F(NavTest, ReleaseOnTheCurrentGroupOrPartOnlyClicksAndTraces) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnLidah");
+    openDrawer("btnSideNavAI");
+    narrate("mp3/AI-lidah_0.mp3");
+    sounds();
+    trace();
+    for (const char* b : {"navSideCont.btnLidahSide", "navSideCont.btnLidahAll"}) {
+        tap(ai(b));
+        EXPECT_EQ(sounds(), (Lines{kClick})) << b;
+        EXPECT_EQ(trace(), (Lines{"part LidahAll"})) << b;
+        EXPECT_EQ(label(ai(b)), "actv") << b;
+    }
+    EXPECT_EQ(section(), "AILidahAll");
+}
+
+TEST_F(NavTest, GroupChangeMarksTheFirstPartAndPartChangeKeepsTheGroup) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnMata");
+    openDrawer("btnSideNavAI");
+    tap(ai("navSideCont.btnBMata"));
+    EXPECT_EQ(section(), "AIBMata");
+    EXPECT_EQ(label(ai("navSideCont.btnPlMata")), "up");
+    EXPECT_EQ(label(ai("navSideCont.btnBMata")), "actv");
+    EXPECT_EQ(field(ai("navSideCont"), "cekBtn"), "\"mataDown\"");
+    narrate("mp3/AI-BMata_0.mp3");
+    sounds();
+    tap(ai("navSideCont.btnTelingaSide"));
+    EXPECT_EQ(section(), "AITelingaAll");
+    EXPECT_EQ(field(ai("navSideCont"), "cekPart"), "\"TelingaAll\"");
+    EXPECT_EQ(label(ai("navSideCont.btnMataSide")), "up");
+    EXPECT_EQ(label(ai("navSideCont.btnBMata")), "up");
+    EXPECT_EQ(label(ai("navSideCont.btnTelingaAll")), "actv");
+    EXPECT_EQ(count(sounds(), "sound stop mp3/AI-BMata_0.mp3"), 1u);
+    frames(40);
+    EXPECT_EQ(label(ai("navSideCont")), "telingaDown");
+    tap(ai("navSideCont.btnTelingaDalam"));
+    EXPECT_EQ(section(), "AITelingaDalam");
+    EXPECT_EQ(field(ai("navSideCont"), "cekBtn"), "\"telingaDown\"");
+}
+
+TEST_F(NavTest, SlidingOffAButtonBeforeReleaseMakesNoChoice) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnHidung");
+    openDrawer("btnSideNavAI");
+    for (const char* b : {"navSideCont.btnKulitSide", "navSideCont.btnPHidung"}) {
+        press(ai(b));
+        EXPECT_EQ(label(ai(b)), "down") << b;
+        host.stage().pointerMove({1000, 1000});
+        EXPECT_EQ(label(ai(b)), "up") << b;
+        EXPECT_EQ(section(), "AIHidungAll") << b;
+    }
+}
+
+TEST_F(NavTest, CirculationGroupsActOnPressAndReleaseTheCurrentPart) {
+    startHome();
+    enterTopic("btnHomePD", "pagePD.btnSistem");
+    openDrawer("btnSideNavPD");
+    tap(pd("navSideCont.btnPDKecil"));
+    ASSERT_EQ(section(), "PDKecil");
+    narrate("mp3/PD-SistemKecil.mp3");
+    sounds();
+    press(pd("navSideCont.btnOrganSide"));
+    EXPECT_EQ(section(), "PDJantung");
+    EXPECT_EQ(label(pd("navSideCont.btnPDKecil")), "up");
+    EXPECT_EQ(label(pd("navSideCont.btnJantung")), "actv");
+    EXPECT_EQ(count(sounds(), "sound stop mp3/PD-SistemKecil.mp3"), 1u);
+    host.stage().pointerUp(host.stage().pointer());
+    frames(40);
+    tap(pd("navSideCont.btnPembuluh"));
+    ASSERT_EQ(section(), "PDPembuluh");
+    press(pd("navSideCont.btnPenyakitPDSide"));
+    EXPECT_EQ(section(), "PDPenyakit");
+    EXPECT_EQ(label(pd("navSideCont.btnPembuluh")), "up");
+    EXPECT_EQ(field(pd("navSideCont"), "cekPart"), "null");
+    sounds();
+    press(pd("navSideCont.btnPenyakitPDSide"));
+    EXPECT_EQ(sounds(), (Lines{kClick}));
+}
+
+}  // namespace
+}  // namespace jt::test
