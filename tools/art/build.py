@@ -458,14 +458,14 @@ def character():
     return write_svg("home/guide.svg", s)
 
 
-def banner_svg(rel, w, h, theme):
+def banner_svg(rel, w, h, theme, dots=True):
     t = THEMES[theme]
     s = Svg(w + 2 * MARGIN, h + 2 * MARGIN)
     r = min(h / 2, 56)
     s.add(rect(MARGIN, MARGIN + SHADOW, w, h, r, fill=t["dark"]))
     s.add(rect(MARGIN, MARGIN, w, h, r, fill=s.linear([(0, t["top"]), (100, t["base"])])))
     s.add(gloss(s, MARGIN, MARGIN, w, h, r))
-    for x in (MARGIN + 34, MARGIN + w - 34):
+    for x in (MARGIN + 34, MARGIN + w - 34) if dots else ():
         s.add(circle(x, MARGIN + h / 2, 9, fill=WHITE, opacity=0.5))
     return write_svg(rel, s)
 
@@ -614,10 +614,12 @@ def menus():
 
 def pd_illustration():
     s = Svg(400, 400)
-    s.add(circle(200, 210, 180, fill=WHITE, opacity=0.75))
-    s.add(place(icons.vessels(), 40, 60, 320))
-    s.add(g(circle(200, 220, 120, fill=WHITE, opacity=0.85)))
-    s.add(place(icons.heart(), 90, 100, 220))
+    s.add(circle(200, 205, 175, fill=WHITE, opacity=0.8))
+    s.add(circle(200, 205, 175, fill="none", stroke=THEMES["pd"]["light"], stroke_width=8))
+    s.add(ellipse(200, 330, 90, 14, fill=INK, opacity=0.08))
+    s.add(place(icons.heart(), 90, 85, 230))
+    s.add(place(icons.drop(), 44, 200, 70), place(icons.drop(), 300, 150, 56))
+    s.add(icons.star(320, 300, 18, SUN), icons.star(90, 120, 14, SUN))
     return s
 
 
@@ -774,10 +776,12 @@ def drawer_common():
         rel = write_svg(f"nav/handle-{st}.svg", s)
         lay.image(rel, HANDLE_W + MARGIN, HANDLE_H + 2 * MARGIN, frm=i, to=i, x=0, y=-MARGIN)
 
-    dim = Svg(W - DRAWER_W, DRAWER_H)
-    dim.add(rect(0, 0, W - DRAWER_W, DRAWER_H, fill="#14203A", opacity=0.45))
+    # the whole stage below the top bar; the open drawer covers its left part, so what shows of it
+    # (and takes the closing press) is the stage to the right of the drawer
+    dim = Svg(W, DRAWER_H)
+    dim.add(rect(0, 0, W, DRAWER_H, fill="#14203A", opacity=0.45))
     rel = write_svg("nav/dim.svg", dim)
-    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W - DRAWER_W, DRAWER_H)
+    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W, DRAWER_H)
 
 
 def drawer_panel(theme):
@@ -848,7 +852,7 @@ def drawer(cls, content_cls):
     x_keys = hold(1, shut) + tween(7, shut, 18, opened) + hold(19, opened) + tween(19, opened, 31, shut, ease_in_out)
     dim_keys = hold(1, {"alpha": 0}) + hold(7, {"alpha": 0}) + tween(7, {"alpha": 0}, 18, {"alpha": 1}) + \
         hold(19, {"alpha": 1}) + tween(19, {"alpha": 1}, 31, {"alpha": 0})
-    sym.layer("dim").place("mcBgSide", name="bgSide", x=DRAWER_W, y=DRAWER_TOP, keys=dim_keys)
+    sym.layer("dim").place("mcBgSide", name="bgSide", y=DRAWER_TOP, keys=dim_keys)
     sym.layer("drawer").place(content_cls, name="navSideCont", y=DRAWER_TOP, keys=x_keys)
     handle_keys = [(f, {"x": v["x"] + DRAWER_W}) for f, v in x_keys]
     sym.layer("handle").place("mcbtnSideNavA", name="btnSideNavA", y=DRAWER_TOP + HANDLE_Y, keys=handle_keys)
@@ -940,7 +944,7 @@ def screens():
         th = 140 if lines == 1 else 220
         rel = f"screens/title-{theme}-{lines}.svg"
         if rel not in WRITTEN:
-            banner_svg(rel, TITLE_W, th, theme)
+            banner_svg(rel, TITLE_W, th, theme, dots=False)
         tx, ty = (W - TITLE_W) / 2, 224
         lay.image(rel, TITLE_W + 2 * MARGIN, th + 2 * MARGIN, x=tx - MARGIN, y=ty - MARGIN)
         size = 64
@@ -976,7 +980,10 @@ def main_stage():
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")
     shell.place("mcbtnClose", name="btnClose", frm=2, to=15, x=CLOSE_POS[0], y=CLOSE_POS[1])
-    shell.place("mcbtnSetting", name="btnSetting", frm=6, to=80, x=SETTING_POS[0], y=SETTING_POS[1])
+    # beside the close button on the menus, in the corner on the sub-screens, which have no close button
+    shell.place("mcbtnSetting", name="btnSetting", frm=6, to=80,
+                keys=[(6, {"x": SETTING_POS[0], "y": SETTING_POS[1]}), (15, {"x": SETTING_POS[0]}),
+                      (16, {"x": CLOSE_POS[0]})])
     shell.place("mcbtnBack", name="btnBackAI", frm=6, to=10, x=BACK_POS[0], y=BACK_POS[1])
     shell.place("mcbtnBack", name="btnBackPD", frm=11, to=15, x=BACK_POS[0], y=BACK_POS[1])
     shell.place("mcbtnBack", name="btnBackAI2", frm=16, to=80, x=BACK_POS[0], y=BACK_POS[1])

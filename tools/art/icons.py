@@ -209,23 +209,24 @@ def small_circulation():
     ])
 
 
-def body_outline(fill="#FFFFFF", stroke="#C9D3E1"):
+def body_outline(fill="#FDE7D6", stroke="#D9A47E"):
     return "".join([
-        circle(50, 14, 10, fill=fill, stroke=stroke, stroke_width=3),
-        path("M36 28 Q50 24 64 28 L78 54 L70 58 L62 42 L62 64 L66 96 L56 96 L50 70 L44 96 L34 96 "
-             "L38 64 L38 42 L30 58 L22 54 Z", fill=fill, stroke=stroke, stroke_width=3, stroke_linejoin="round"),
+        circle(50, 13, 10, fill=fill, stroke=stroke, stroke_width=3.5),
+        path("M36 28 Q50 24 64 28 L80 54 L71 59 L62 43 L62 64 L66 96 L55 96 L50 72 L45 96 L34 96 "
+             "L38 64 L38 43 L29 59 L20 54 Z", fill=fill, stroke=stroke, stroke_width=3.5, stroke_linejoin="round"),
     ])
 
 
 def big_circulation():
     return "".join([
         body_outline(),
-        stroke_path("M50 40 C64 30 72 48 68 56", RED, 4),
-        stroke_path("M50 40 C60 60 62 80 60 92", RED, 4),
-        stroke_path("M50 40 C40 30 28 46 32 56", BLUE, 4),
-        stroke_path("M50 40 C40 60 38 80 40 92", BLUE, 4),
-        stroke_path("M50 40 L50 16", RED, 4),
-        g(heart(tubes=False), transform="translate(40 31) scale(0.2)"),
+        stroke_path("M52 40 C62 36 68 46 73 55", RED, 4.5),
+        stroke_path("M52 42 C58 60 60 80 60 93", RED, 4.5),
+        stroke_path("M48 40 C38 36 32 46 27 55", BLUE, 4.5),
+        stroke_path("M48 42 C42 60 40 80 40 93", BLUE, 4.5),
+        stroke_path("M51 38 L51 14", RED, 4.5),
+        stroke_path("M49 38 L49 16", BLUE, 3),
+        g(heart(tubes=False), transform="translate(39 30) scale(0.22)"),
     ])
 
 
