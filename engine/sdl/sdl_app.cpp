@@ -118,13 +118,11 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
     session.renderer = createRenderer(session.window, config.renderer);
     if (!session.renderer) return noWindow();
 
+    // The audio device opens after the first frame is shown: opening it costs from a few
+    // milliseconds to a tenth of a second (probing for sound servers), and sounds wait for it.
     std::unique_ptr<MixerAudio> mixer;
     SilentAudio silent;
-    if (config.audio) {
-        std::string why;
-        mixer = MixerAudio::open({config.assetsDir, writeTrace}, &why);
-        if (!mixer) writeTrace("audio: " + why + "; running without sound");
-    }
+    if (config.audio) mixer = std::make_unique<MixerAudio>(MixerDef{config.assetsDir, writeTrace});
     ThreadedFiles files(config.assetsDir);
     uint64_t seed = config.seed
                         ? config.seed
@@ -195,6 +193,8 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
             firstPresented = true;
             if (config.onFirstPresent) config.onFirstPresent();
             if (config.exitAfterFirstFrame) break;
+            std::string why;
+            if (mixer && !mixer->open(&why)) writeTrace("audio: " + why + "; running without sound");
         }
 
         next += kFrameMs;

@@ -8,30 +8,40 @@
 
 namespace jt::sdl {
 
-std::unique_ptr<MixerAudio> MixerAudio::open(MixerDef def, std::string* error) {
+MixerAudio::MixerAudio(MixerDef def) : def_(std::move(def)) {
+    if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+}
+
+bool MixerAudio::open(std::string* error) {
+    if (device_ != Device::Unopened) return device_ == Device::Open;
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
-        return nullptr;
+        device_ = Device::Failed;
+        // What waited for the device is dropped: sounds stay silent, playbacks idle.
+        for (auto& s : sounds_) s.state = SoundSlot::State::Failed;
+        playbacks_.clear();
+        std::lock_guard lock(mutex_);
+        jobs_.clear();
+        return false;
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
     Mix_Init(MIX_INIT_MP3);  // loads the decoder now, so the worker never races to load it
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, def.bufferFrames) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
+        std::string why = SDL_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("%s", why.c_str());
         return fail("cannot open the audio device");
     }
-    auto device = std::unique_ptr<MixerAudio>(new MixerAudio(std::move(def)));
-    return device;
-}
-
-MixerAudio::MixerAudio(MixerDef def) : def_(std::move(def)) {
-    if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+    device_ = Device::Open;
     int n = Mix_AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
     worker_ = std::thread([this] { decodeLoop(); });
+    return true;
 }
 
 MixerAudio::~MixerAudio() {
+    if (device_ != Device::Open) return;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -78,8 +88,10 @@ void MixerAudio::decodeLoop() {
 }
 
 SoundId MixerAudio::load(const std::string& path) {
-    sounds_.push_back({path, nullptr, SoundSlot::State::Loading});
+    bool silent = device_ == Device::Failed;
+    sounds_.push_back({path, nullptr, silent ? SoundSlot::State::Failed : SoundSlot::State::Loading});
     SoundId id = SoundId(sounds_.size());
+    if (silent) return id;
     {
         std::lock_guard lock(mutex_);
         jobs_.emplace_back(id, def_.assetsDir + path);
@@ -89,6 +101,7 @@ SoundId MixerAudio::load(const std::string& path) {
 }
 
 void MixerAudio::waitForDecoding() {
+    if (device_ != Device::Open) return;
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return jobs_.empty() && decoding_ == 0; });
 }
@@ -117,7 +130,7 @@ void MixerAudio::update() {
 
 PlaybackId MixerAudio::play(SoundId sound, double startMs, int loops, double volume) {
     PlaybackId id = next_++;
-    if (sound < 1 || size_t(sound) > sounds_.size()) return id;  // nothing to play: idle at once
+    if (sound < 1 || size_t(sound) > sounds_.size() || device_ == Device::Failed) return id;  // idle at once
     Playback& p = playbacks_[id];
     p.sound = sound;
     p.startMs = std::max(startMs, 0.0);
@@ -221,7 +234,12 @@ bool MixerAudio::waiting(PlaybackId id) const {
     return it != playbacks_.end() && it->second.channel < 0;
 }
 
-void MixerAudio::pauseAll() { Mix_Pause(-1); }
-void MixerAudio::resumeAll() { Mix_Resume(-1); }
+void MixerAudio::pauseAll() {
+    if (device_ == Device::Open) Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAll() {
+    if (device_ == Device::Open) Mix_Resume(-1);
+}
 
 }  // namespace jt::sdl

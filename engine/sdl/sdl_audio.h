@@ -43,11 +43,15 @@ inline constexpr int kLoopForever = 1000000;
 
 /// SDL_mixer playback. Every playback has a channel of its own, so effects and narrations never cut
 /// each other. Files are decoded whole on a worker thread and handed to the main thread in update().
+/// The device can be opened after loads and plays were asked for (the application opens it after its
+/// first frame, to show content sooner); they wait for it.
 class MixerAudio : public AudioDevice {
 public:
-    /// Opens the default audio device (SDL's audio subsystem included); null when there is none, with
-    /// the reason in *error.
-    static std::unique_ptr<MixerAudio> open(MixerDef def, std::string* error);
+    /// A device not open yet: loads and playbacks wait for open().
+    explicit MixerAudio(MixerDef def);
+    /// Opens the default audio device (SDL's audio subsystem included) and starts what waited for it.
+    /// False, with the reason in *error, when there is none: the device then stays silent for good.
+    bool open(std::string* error);
     /// Halts every playback, frees every sound and closes the device.
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -75,7 +79,6 @@ public:
     void resumeAll();
 
 private:
-    explicit MixerAudio(MixerDef def);
     struct SoundSlot {
         std::string path;
         Mix_Chunk* chunk = nullptr;
@@ -106,6 +109,7 @@ private:
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
     PlaybackId next_ = 1;
+    enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;

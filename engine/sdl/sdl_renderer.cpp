@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace jt::sdl {
@@ -16,30 +15,35 @@ constexpr int kMaxTextureSide = 4096;
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
 
-bool endsWith(const std::string& s, const char* suffix) {
-    size_t n = std::char_traits<char>::length(suffix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
-    return true;
-}
-
 int toPixels(double v) { return int(std::lround(v)); }
+
+uint8_t toAlpha(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
 void freeTexture(SDL_Texture*& t) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
 }
 
+unsigned rasterThreads(unsigned asked) {
+    if (asked) return asked;
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def) : target_(target), def_(std::move(def)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
+    : target_(target), def_(std::move(def)), pool_(rasterThreads(def_.rasterThreads)) {
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+    // Bitmap decoders are loaded here, once, so that workers never race to load them.
+    IMG_Init(IMG_INIT_PNG);
     ttf_ = TTF_Init() == 0;  // counted: every renderer starts and stops its own use
     if (!ttf_) traceOnce("ttf", std::string("font: cannot start the text renderer: ") + TTF_GetError());
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& r : pool_.finish())
+        if (r.surface) SDL_FreeSurface(r.surface);
     dropTextures();
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -70,6 +74,8 @@ void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
 void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     ++frame_;
     lb_ = letterbox;
+    commands_.clear();
+    rasters_.clear();
     Rect a = lb_.stageArea();
     ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
     SDL_RenderSetClipRect(target_, nullptr);
@@ -89,10 +95,29 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
         SDL_RenderFillRects(target_, bars, 2);
     }
     clips_.assign(1, area);
-    applyClip();
+    recordClip();
 }
 
 void SdlRenderer::endFrame() {
+    collectRasters();
+    for (const Command& c : commands_) {
+        if (c.kind == Command::Kind::Clip) {
+            SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+            SDL_RenderSetClipRect(target_, &r);
+            continue;
+        }
+        SDL_Texture* t = c.texture ? c.texture : rasters_[size_t(c.raster)].texture;
+        if (!t) continue;
+        SDL_SetTextureAlphaMod(t, c.alpha);
+        SDL_Rect dst{c.x, c.y, c.w, c.h};
+        SDL_RenderCopy(target_, t, nullptr, &dst);
+    }
+    commands_.clear();
+    rasters_.clear();
+    cleanCaches();
+}
+
+void SdlRenderer::cleanCaches() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             freeTexture(it->second.texture);
@@ -121,10 +146,15 @@ void SdlRenderer::endFrame() {
     }
 }
 
-void SdlRenderer::applyClip() {
+void SdlRenderer::recordClip() {
     const ClipRect& c = clips_.back();
-    SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
-    SDL_RenderSetClipRect(target_, &r);
+    Command cmd;
+    cmd.kind = Command::Kind::Clip;
+    cmd.x = c.x;
+    cmd.y = c.y;
+    cmd.w = c.w;
+    cmd.h = c.h;
+    commands_.push_back(cmd);
 }
 
 void SdlRenderer::pushClip(const Rect& stageRect) {
@@ -136,13 +166,13 @@ void SdlRenderer::pushClip(const Rect& stageRect) {
     r = std::min(r, top.x + top.w);
     b = std::min(b, top.y + top.h);
     clips_.push_back({l, t, r - l, b - t});
-    applyClip();
+    recordClip();
 }
 
 void SdlRenderer::popClip() {
     if (clips_.size() <= 1) return;  // unbalanced: the stage area stays
     clips_.pop_back();
-    applyClip();
+    recordClip();
 }
 
 bool SdlRenderer::visibleInClip(double x, double y, double w, double h) const {
@@ -153,9 +183,7 @@ bool SdlRenderer::visibleInClip(double x, double y, double w, double h) const {
 }
 
 bool SdlRenderer::settled(WantedSize& w, int pw, int ph) {
-    if (w.w != pw || w.h != ph || (w.lastFrame != frame_ && w.lastFrame + 1 != frame_)) {
-        w = {pw, ph, 0, 0};
-    }
+    if (w.w != pw || w.h != ph || (w.lastFrame != frame_ && w.lastFrame + 1 != frame_)) w = {pw, ph, 0, 0};
     if (w.lastFrame != frame_) {
         ++w.frames;
         w.lastFrame = frame_;
@@ -165,50 +193,40 @@ bool SdlRenderer::settled(WantedSize& w, int pw, int ph) {
 
 // [SECTION] art
 
-SDL_Surface* SdlRenderer::loadArt(const std::string& path, int pw, int ph) {
-    std::string full = def_.assetsDir + path;
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) {
-        traceOnce(path, "art: cannot open '" + path + "': " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_Surface* s = endsWith(path, ".svg") ? IMG_LoadSizedSVG_RW(rw, pw, ph) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!s) {
-        traceOnce(path, "art: cannot read '" + path + "': " + IMG_GetError());
-        return nullptr;
-    }
-    if (s->w == pw && s->h == ph) return s;
-    // Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here.
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    if (src) SDL_FreeSurface(src);
-    if (!out) traceOnce(path, "art: cannot scale '" + path + "': " + SDL_GetError());
-    return out;
+long SdlRenderer::queueRaster(ArtFile& file, const std::string& path, int pw, int ph) {
+    for (size_t i = 0; i < rasters_.size(); ++i)
+        if (rasters_[i].file == &file && rasters_[i].w == pw && rasters_[i].h == ph) return long(i);
+    size_t index = pool_.start(def_.assetsDir + path, pw, ph);
+    if (index != rasters_.size()) return -1;  // cannot happen: the pool's batch follows this frame's
+    rasters_.push_back({&file, path, pw, ph});
+    return long(index);
 }
 
-SdlRenderer::ArtTexture* SdlRenderer::rasterise(ArtFile& file, const std::string& path, int pw, int ph) {
-    SDL_Surface* s = loadArt(path, pw, ph);
-    if (!s) {
-        file.broken = true;
-        return nullptr;
+void SdlRenderer::collectRasters() {
+    if (rasters_.empty()) return;
+    std::vector<ArtRasterPool::Result> results = pool_.finish();
+    for (size_t i = 0; i < rasters_.size() && i < results.size(); ++i) {
+        Raster& r = rasters_[i];
+        SDL_Surface* s = results[i].surface;
+        if (!s) {
+            r.file->broken = true;
+            // "cannot open: why" becomes "art: cannot open 'path': why".
+            std::string& why = results[i].error;
+            why.insert(std::min(why.find(':'), why.size()), " '" + r.path + "'");
+            traceOnce(r.path, "art: " + why);
+            continue;
+        }
+        r.texture = SDL_CreateTextureFromSurface(target_, s);
+        SDL_FreeSurface(s);
+        if (!r.texture) {
+            traceOnce(r.path + "#texture", "art: cannot make a texture of '" + r.path + "': " + SDL_GetError());
+            continue;
+        }
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        ++stats_.artRasterised;
+        artBytes_ += size_t(r.w) * size_t(r.h) * 4;
+        r.file->sizes.push_back({r.texture, r.w, r.h, frame_});
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(target_, s);
-    SDL_FreeSurface(s);
-    if (!tex) {
-        traceOnce(path + "#texture", "art: cannot make a texture of '" + path + "': " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    ++stats_.artRasterised;
-    artBytes_ += size_t(pw) * size_t(ph) * 4;
-    file.sizes.push_back({tex, pw, ph, frame_});
-    return &file.sizes.back();
 }
 
 void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha) {
@@ -221,13 +239,20 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
 
     ArtFile& file = art_[image.path()];
     if (file.broken) return;
-    ArtTexture* tex = nullptr;
+    Command cmd;
+    cmd.x = toPixels(win.x);
+    cmd.y = toPixels(win.y);
+    cmd.w = pw;
+    cmd.h = ph;
+    cmd.alpha = toAlpha(alpha);
     ArtTexture* nearest = nullptr;
     double nearestRatio = 0;
     for (auto& s : file.sizes) {
         if (s.w == tw && s.h == th) {
-            tex = &s;
-            break;
+            s.lastUsed = frame_;
+            cmd.texture = s.texture;
+            commands_.push_back(cmd);
+            return;
         }
         double ratio = double(std::min(s.w, tw)) / std::max(s.w, tw);
         if (!nearest || ratio > nearestRatio) {
@@ -235,22 +260,18 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             nearestRatio = ratio;
         }
     }
-    if (!tex) {
-        auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
-                              [&](const WantedSize& x) { return x.w == tw && x.h == th; });
-        if (w == file.wanted.end()) w = file.wanted.insert(file.wanted.end(), WantedSize{tw, th, 0, 0});
-        if (!nearest || settled(*w, tw, th)) {
-            tex = rasterise(file, image.path(), tw, th);
-            if (!tex) return;
-        } else {
-            tex = nearest;
-            ++stats_.stretchedDraws;
-        }
+    auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
+                          [&](const WantedSize& x) { return x.w == tw && x.h == th; });
+    if (w == file.wanted.end()) w = file.wanted.insert(file.wanted.end(), WantedSize{tw, th, 0, 0});
+    if (!nearest || settled(*w, tw, th)) {
+        cmd.raster = queueRaster(file, image.path(), tw, th);
+        if (cmd.raster < 0) return;
+    } else {
+        nearest->lastUsed = frame_;
+        cmd.texture = nearest->texture;
+        ++stats_.stretchedDraws;
     }
-    tex->lastUsed = frame_;
-    SDL_SetTextureAlphaMod(tex->texture, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-    SDL_Rect dst{toPixels(win.x), toPixels(win.y), pw, ph};
-    SDL_RenderCopy(target_, tex->texture, nullptr, &dst);
+    commands_.push_back(cmd);
 }
 
 // [SECTION] text
@@ -327,10 +348,14 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     double w = e.w * k, h = e.h * k;
     double dx = st.align == Align::Center ? (boxPx - w) / 2 : st.align == Align::Right ? boxPx - w : 0;
     if (!visibleInClip(origin.x + dx, origin.y, w, h)) return;
-    double a = std::clamp(alpha, 0.0, 1.0) * double(st.color & 0xff) / 255.0;
-    SDL_SetTextureAlphaMod(e.texture, Uint8(std::lround(a * 255)));
-    SDL_Rect dst{toPixels(origin.x + dx), toPixels(origin.y), toPixels(w), toPixels(h)};
-    SDL_RenderCopy(target_, e.texture, nullptr, &dst);
+    Command cmd;
+    cmd.texture = e.texture;
+    cmd.x = toPixels(origin.x + dx);
+    cmd.y = toPixels(origin.y);
+    cmd.w = toPixels(w);
+    cmd.h = toPixels(h);
+    cmd.alpha = toAlpha(alpha * double(st.color & 0xff) / 255.0);
+    commands_.push_back(cmd);
 }
 
 }  // namespace jt::sdl

@@ -7,6 +7,9 @@
 // drawn from the nearest texture already made, stretched, and rasterised anew only once it has held
 // for a few frames; art seen for the first time is rasterised at once. Text is cached per field and
 // rebuilt only when its text, style or pixel size changes, with the same settling rule for size.
+//
+// A frame is recorded first and drawn in endFrame(): the art it lacks is rasterised meanwhile on worker
+// threads, in parallel with each other and with the text, which is rendered on the calling thread.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +22,7 @@
 
 #include "engine/graphics.h"
 #include "engine/render.h"
+#include "engine/sdl/art_raster.h"
 #include "engine/sdl/letterbox.h"
 
 struct SDL_Renderer;
@@ -33,6 +37,7 @@ struct RendererDef {
     std::function<void(const std::string&)> trace;      ///< one line per missing or broken file
     size_t textureBudgetBytes = size_t(256) << 20;      ///< art textures beyond it are dropped, least recent first
     int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
+    unsigned rasterThreads = 0;                         ///< workers for art; 0: one per core but one, at most 8
 };
 
 /// Counters for tests and benchmarks.
@@ -50,9 +55,10 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Starts a frame: the stage area white, the bars black, drawing clipped to the stage area.
+    /// Starts recording a frame shown through letterbox: the stage area white, the bars black.
     void beginFrame(const Letterbox& letterbox);
-    /// Ends a frame: drops textures over the budget and text no longer drawn. Does not present.
+    /// Draws the recorded frame once its new art is rasterised, then drops textures over the budget
+    /// and text no longer drawn. Does not present.
     void endFrame();
     /// Forgets every texture (the render device was reset); art and text are made again when drawn.
     void dropTextures();
@@ -98,12 +104,27 @@ private:
         WantedSize wanted;
     };
 
+    struct Command {
+        enum class Kind { Draw, Clip } kind = Kind::Draw;
+        SDL_Texture* texture = nullptr;  ///< Draw: the texture, or null for the raster below
+        long raster = -1;                ///< Draw: index of the piece rasterised for this frame
+        int x = 0, y = 0, w = 0, h = 0;  ///< Draw: destination; Clip: the clip rectangle
+        uint8_t alpha = 255;
+    };
+    struct Raster {
+        ArtFile* file;
+        std::string path;
+        int w, h;
+        SDL_Texture* texture = nullptr;
+    };
+
     bool settled(WantedSize& w, int pw, int ph);
-    ArtTexture* rasterise(ArtFile& file, const std::string& path, int pw, int ph);
-    SDL_Surface* loadArt(const std::string& path, int pw, int ph);
+    long queueRaster(ArtFile& file, const std::string& path, int pw, int ph);
+    void collectRasters();
+    void cleanCaches();
     TTF_Font* font(const std::string& file, int px);
     bool renderText(TextEntry& e, const TextField& field, int px, int wrapPx);
-    void applyClip();
+    void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
     void traceOnce(const std::string& key, const std::string& line);
 
@@ -112,6 +133,9 @@ private:
     Letterbox lb_;
     uint64_t frame_ = 0;
     std::vector<ClipRect> clips_;
+    std::vector<Command> commands_;
+    std::vector<Raster> rasters_;
+    ArtRasterPool pool_;
     std::unordered_map<std::string, ArtFile> art_;
     size_t artBytes_ = 0;
     std::unordered_map<const TextField*, TextEntry> texts_;

@@ -16,8 +16,9 @@ class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        audio = MixerAudio::open({JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }, 2, 512}, &why);
-        ASSERT_TRUE(audio) << why;
+        audio = std::make_unique<MixerAudio>(
+            MixerDef{JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }, 2, 512});
+        ASSERT_TRUE(audio->open(&why)) << why;
     }
     // Waits in real time (the mixer's thread plays the sound) until a playback has ended.
     bool waitUntilFinished(PlaybackId id) {
@@ -96,6 +97,17 @@ TEST_F(MixerAudioTest, AStartPastTheEndPlaysNothing) {
     audio->update();
     EXPECT_TRUE(audio->playing(audio->play(s, 100, 0, 1)));
     EXPECT_FALSE(audio->playing(audio->play(s, 5000, 0, 1)));
+}
+
+TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
+    MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
+    PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);
+    EXPECT_TRUE(audio.waiting(id));
+    std::string why;
+    ASSERT_TRUE(audio.open(&why)) << why;
+    audio.waitForDecoding();
+    audio.update();
+    EXPECT_TRUE(audio.playing(id));
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Art for the SDL benchmarks: distinct 300 x 300 SVG organs with transparent corners, made on demand.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+inline std::string artName(int i) { return "organ-" + std::to_string(i) + ".svg"; }
+
+/// Writes count SVG files (about 20 shapes each, percentage gradients) into dir unless they are there.
+inline void makeArt(const std::string& dir, int count) {
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < count; ++i) {
+        std::string path = dir + "/" + artName(i);
+        if (std::filesystem::exists(path)) continue;
+        int hue = (i * 37) % 360;
+        std::ofstream out(path);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"300\" viewBox=\"0 0 300 300\">\n"
+            << "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"100%\" y2=\"100%\">"
+            << "<stop offset=\"0%\" stop-color=\"hsl(" << hue << ",70%,70%)\"/>"
+            << "<stop offset=\"100%\" stop-color=\"hsl(" << hue << ",70%,35%)\"/></linearGradient></defs>\n"
+            << "<path d=\"M150 40 C 220 -10, 310 80, 250 170 C 210 230, 170 260, 150 280 C 130 260, 90 230, 50 170"
+            << " C -10 80, 80 -10, 150 40 Z\" fill=\"url(#g)\" stroke=\"#553333\" stroke-width=\"6\"/>\n";
+        for (int k = 0; k < 18; ++k) {
+            int x = 70 + (k * 53) % 160, y = 80 + (k * 29) % 150;
+            out << "<path d=\"M" << x << " " << y << " q 20 -30 40 0 t 40 0\" fill=\"none\" stroke=\"rgba(80,20,20,0.5)\""
+                << " stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
+        }
+        out << "<ellipse cx=\"120\" cy=\"110\" rx=\"30\" ry=\"18\" fill=\"#ffffff\" fill-opacity=\"0.45\"/>\n</svg>\n";
+    }
+}
+
+inline const char* kBenchText =
+    "Jantung memompa darah ke seluruh tubuh melalui pembuluh darah. Darah membawa oksigen.";
+
+}  // namespace bench

@@ -1,0 +1,105 @@
+#include "engine/sdl/art_raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace jt::sdl {
+namespace {
+
+bool isSvg(const std::string& s) {
+    if (s.size() < 4) return false;
+    std::string ext = s.substr(s.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+}  // namespace
+
+SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        *error = std::string("cannot open: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = isSvg(file) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!s) {
+        *error = std::string("cannot read: ") + IMG_GetError();
+        return nullptr;
+    }
+    if (s->w == w && s->h == h) return s;
+    // Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here.
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (!out) *error = std::string("cannot scale: ") + SDL_GetError();
+    return out;
+}
+
+ArtRasterPool::ArtRasterPool(unsigned threads) : threads_(std::max(threads, 1u)) {}
+
+ArtRasterPool::~ArtRasterPool() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& r : results_)
+        if (r.surface) SDL_FreeSurface(r.surface);
+}
+
+size_t ArtRasterPool::start(std::string file, int w, int h) {
+    size_t index;
+    {
+        std::lock_guard lock(mutex_);
+        index = results_.size();
+        results_.emplace_back();
+        jobs_.push_back({std::move(file), w, h, index});
+        ++pending_;
+        // One worker per queued piece up to the limit: a batch of one costs one thread, not a pool.
+        if (workers_.size() < threads_ && workers_.size() < pending_) workers_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+    return index;
+}
+
+std::vector<ArtRasterPool::Result> ArtRasterPool::finish() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    std::vector<Result> out;
+    out.swap(results_);
+    return out;
+}
+
+void ArtRasterPool::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+            if (quit_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Result r;
+        r.surface = rasteriseArt(job.file, job.w, job.h, &r.error);
+        {
+            std::lock_guard lock(mutex_);
+            results_[job.index] = std::move(r);
+            --pending_;
+        }
+        done_.notify_all();
+    }
+}
+
+}  // namespace jt::sdl

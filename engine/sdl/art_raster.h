@@ -1,0 +1,58 @@
+#pragma once
+// Rasterising art files into surfaces of a given pixel size, on a pool of worker threads.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace jt::sdl {
+
+/// Reads an SVG (rasterised at w x h) or a bitmap (decoded, then stretched to w x h) into a new
+/// ARGB surface; null with one sentence in *error when the file is missing or unreadable.
+/// Safe on any thread once SDL_image's decoders are loaded (IMG_Init).
+SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error);
+
+/// Rasterises batches of art in parallel: start() queues, finish() waits for every queued piece.
+class ArtRasterPool {
+public:
+    struct Result {
+        SDL_Surface* surface = nullptr;  ///< owned by the caller after finish()
+        std::string error;
+    };
+    /// Up to `threads` workers, started on the first batch.
+    explicit ArtRasterPool(unsigned threads);
+    /// Waits for the pieces in progress, frees results not taken.
+    ~ArtRasterPool();
+    ArtRasterPool(const ArtRasterPool&) = delete;
+    ArtRasterPool& operator=(const ArtRasterPool&) = delete;
+
+    /// Queues one piece; returns its index in the batch.
+    size_t start(std::string file, int w, int h);
+    /// Waits until every queued piece is done and hands the batch over, in start() order.
+    std::vector<Result> finish();
+
+private:
+    struct Job {
+        std::string file;
+        int w, h;
+        size_t index;
+    };
+    void work();
+
+    unsigned threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Job> jobs_;
+    std::vector<Result> results_;
+    size_t pending_ = 0;
+    bool quit_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace jt::sdl
