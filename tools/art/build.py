@@ -354,8 +354,6 @@ def round_face(state, icon_fn=None, d=SHELL_SIZE):
     s.add(circle(c, c + SHADOW, d / 2, fill=INK, opacity=0.22 if state != "dis" else 0.12))
     face = {"up": WHITE, "down": "#E6ECF3", "dis": GREY_FACE, "actv": WHITE}[state]
     s.add(circle(c, c + dy, d / 2, fill=face))
-    if state in ("up", "actv"):
-        s.add(ellipse(c, c - d * 0.27, d * 0.3, d * 0.12, fill="#F1F5FA"))
     if icon_fn:
         col = GREY_TEXT if state == "dis" else INK
         size = d * 0.56
@@ -776,15 +774,14 @@ def drawer_common():
         rel = write_svg(f"nav/handle-{st}.svg", s)
         lay.image(rel, HANDLE_W + MARGIN, HANDLE_H + 2 * MARGIN, frm=i, to=i, x=0, y=-MARGIN)
 
-    # the whole stage below the top bar; the open drawer covers its left part, so what shows of it
-    # (and takes the closing press) is the stage to the right of the drawer
-    dim = Svg(W, DRAWER_H)
-    dim.add(rect(0, 0, W, DRAWER_H, fill="#14203A", opacity=0.45))
+    # the stage right of the open drawer, below the top bar: what a press closes the drawer on
+    dim = Svg(W - DRAWER_W, DRAWER_H)
+    dim.add(rect(0, 0, W - DRAWER_W, DRAWER_H, fill="#14203A", opacity=0.45))
     rel = write_svg("nav/dim.svg", dim)
-    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W, DRAWER_H)
+    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W - DRAWER_W, DRAWER_H)
 
 
-def drawer_panel(theme):
+def drawer_panel(theme, motif):
     t = THEMES[theme]
     s = Svg(DRAWER_W, DRAWER_H)
     r = 48
@@ -795,10 +792,12 @@ def drawer_panel(theme):
                fill=s.linear([(0, WHITE), (100, t["pale"])])))
     s.add(rect(inner - 8, r, 8, DRAWER_H - r, fill=t["soft"]))
     s.add(rect(30, 92, GROUP_W * DRAWER_SCALE, 5, 2.5, fill=t["light"]))
+    k = 300
+    s.add(g(place(motif, (inner - k) / 2, DRAWER_H - k - 120, k), opacity=0.07))
     return write_svg(f"nav/panel-{theme}.svg", s)
 
 
-def drawer_content(cls, title, theme, groups, segments):
+def drawer_content(cls, title, theme, motif, groups, segments):
     """An accordion of group buttons; a group's opening segment unfolds its part buttons under it."""
     labels = []
     for open_label, open_from, close_label, _open_end, close_from, _close_end in segments:
@@ -806,13 +805,14 @@ def drawer_content(cls, title, theme, groups, segments):
     sym = define("nav", Sym(cls, segments[-1][5], " ".join(f"{name}:{frame}" for frame, name in sorted(labels))))
 
     panel = sym.layer("panel")
-    panel.image(drawer_panel(theme), DRAWER_W, DRAWER_H)
+    panel.image(drawer_panel(theme, motif), DRAWER_W, DRAWER_H)
     panel.text(title, DISPLAY, 52, THEMES[theme]["ink"], 30, caption_top(DISPLAY, 52, 50), DRAWER_W - 80,
                align="left")
 
     gx, gy0 = 30, 120
     gh = GROUP_H * DRAWER_SCALE
-    pitch, part_pitch = 128, 110
+    # pitches leave the buttons' glow margins (their touch boxes) clear of each other's faces
+    pitch, part_pitch = 132, 114
     px = 84
 
     def layout(open_index):
@@ -850,9 +850,11 @@ def drawer(cls, content_cls):
     sym = define("nav", Sym(cls, 31, "up:1 downIn:7 downOut:19"))
     shut, opened = {"x": -DRAWER_W}, {"x": 0}
     x_keys = hold(1, shut) + tween(7, shut, 18, opened) + hold(19, opened) + tween(19, opened, 31, shut, ease_in_out)
-    dim_keys = hold(1, {"alpha": 0}) + hold(7, {"alpha": 0}) + tween(7, {"alpha": 0}, 18, {"alpha": 1}) + \
-        hold(19, {"alpha": 1}) + tween(19, {"alpha": 1}, 31, {"alpha": 0})
-    sym.layer("dim").place("mcBgSide", name="bgSide", y=DRAWER_TOP, keys=dim_keys)
+    # the dim comes up mostly as the drawer arrives and goes early as it leaves, so the strip between
+    # the moving edge and the dim is hardly seen
+    dim_keys = hold(1, {"alpha": 0}) + hold(7, {"alpha": 0}) + tween(7, {"alpha": 0}, 18, {"alpha": 1}, ease_in) + \
+        hold(19, {"alpha": 1}) + tween(19, {"alpha": 1}, 27, {"alpha": 0.01}, ease_out) + hold(31, {"alpha": 0})
+    sym.layer("dim").place("mcBgSide", name="bgSide", x=DRAWER_W, y=DRAWER_TOP, keys=dim_keys)
     sym.layer("drawer").place(content_cls, name="navSideCont", y=DRAWER_TOP, keys=x_keys)
     handle_keys = [(f, {"x": v["x"] + DRAWER_W}) for f, v in x_keys]
     sym.layer("handle").place("mcbtnSideNavA", name="btnSideNavA", y=DRAWER_TOP + HANDLE_Y, keys=handle_keys)
@@ -878,8 +880,8 @@ def nav():
         ("penyakitDown", 42, "penyakitUp", 51, 52, 62),
         ("evalPDDown", 63, "evalPDUp", 71, 72, 81),
     ]
-    drawer_content("mcNavSideCont", "Alat Indra", "ai", AI_GROUPS, ai_segments)
-    drawer_content("mcNavSidePDCont", "Peredaran Darah", "pd", PD_GROUPS, pd_segments)
+    drawer_content("mcNavSideCont", "Alat Indra", "ai", icons.eye(), AI_GROUPS, ai_segments)
+    drawer_content("mcNavSidePDCont", "Peredaran Darah", "pd", icons.heart(), PD_GROUPS, pd_segments)
     drawer("mcbtnSideNavAI", "mcNavSideCont")
     drawer("mcbtnSideNavPD", "mcNavSidePDCont")
 
