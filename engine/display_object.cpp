@@ -41,7 +41,9 @@ DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
     }
     DisplayObject* raw = child.get();
     insertChild(std::move(child), -1);
-    if (auto* clip = dynamic_cast<Clip*>(raw); clip && !clip->entered() && stage()) clip->runFirstEntry();
+    // Under a clip, a new clip runs its first frame now; straight on the stage, at the next loop turn.
+    if (auto* clip = dynamic_cast<Clip*>(raw); clip && !clip->entered() && stage() && stage() != this)
+        clip->runFirstEntry();
     return raw;
 }
 

@@ -43,7 +43,7 @@ public:
     Stage* stage() const;
 
     /// Adds a child above all others; returns it. A clip that has not run its first frame runs it now
-    /// when this object is on a stage.
+    /// when this object is a clip on a stage, or at the next loop turn when this is the stage itself.
     DisplayObject* addChild(std::unique_ptr<DisplayObject> child);
     /// Detaches a child at once and frees it at the end of the loop turn. It gets no further events,
     /// ticks or completions.

@@ -1,10 +1,12 @@
-#include "engine/sdl/art_raster.h"
+#include "engine/sdl/raster.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace jt::sdl {
 namespace {
@@ -100,6 +102,89 @@ void ArtRasterPool::work() {
         }
         done_.notify_all();
     }
+}
+
+// [SECTION] text
+
+TextRasterThread::TextRasterThread() {
+    worker_ = std::thread([this] { work(); });
+}
+
+TextRasterThread::~TextRasterThread() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+    for (auto& r : results_)
+        if (r.surface) SDL_FreeSurface(r.surface);
+}
+
+size_t TextRasterThread::start(TextRequest request) {
+    size_t index;
+    {
+        std::lock_guard lock(mutex_);
+        index = results_.size();
+        results_.emplace_back();
+        jobs_.emplace_back(index, std::move(request));
+        ++pending_;
+    }
+    wake_.notify_one();
+    return index;
+}
+
+std::vector<TextRasterThread::Result> TextRasterThread::finish() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    std::vector<Result> out;
+    out.swap(results_);
+    return out;
+}
+
+void TextRasterThread::work() {
+    bool ttf = TTF_Init() == 0;
+    std::string ttfError = ttf ? "" : TTF_GetError();
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    for (;;) {
+        std::pair<size_t, TextRequest> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+            if (quit_) break;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        const TextRequest& q = job.second;
+        Result r;
+        TTF_Font* f = nullptr;
+        if (!ttf) {
+            r.error = "font: cannot start the text renderer: " + ttfError;
+        } else if (auto it = fonts.find({q.font, q.px}); it != fonts.end()) {
+            f = it->second;
+        } else {
+            f = fonts[{q.font, q.px}] = TTF_OpenFont(q.font.c_str(), q.px);
+        }
+        if (ttf && !f) r.error = "font: cannot open '" + q.font + "': " + TTF_GetError();
+        if (f) {
+            TTF_SetFontWrappedAlign(f, q.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                       : q.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_LEFT);
+            SDL_Color c{Uint8(q.rgb >> 16), Uint8(q.rgb >> 8), Uint8(q.rgb), 255};
+            r.surface = TTF_RenderUTF8_Blended_Wrapped(f, q.text.c_str(), c, Uint32(q.wrapPx));
+            if (!r.surface) r.error = "font: cannot render with '" + q.font + "': " + TTF_GetError();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            results_[job.first] = std::move(r);
+            --pending_;
+        }
+        done_.notify_all();
+    }
+    for (auto& [key, f] : fonts)
+        if (f) TTF_CloseFont(f);
+    if (ttf) TTF_Quit();
 }
 
 }  // namespace jt::sdl

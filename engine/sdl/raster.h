@@ -1,5 +1,6 @@
 #pragma once
-// Rasterising art files into surfaces of a given pixel size, on a pool of worker threads.
+// Rasterising art and text into surfaces off the main thread: art on a pool of workers, text on one
+// thread of its own that makes every SDL_ttf call, as SDL_ttf is not safe to share between threads.
 
 #include <condition_variable>
 #include <deque>
@@ -8,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/graphics.h"
 
 struct SDL_Surface;
 
@@ -53,6 +56,46 @@ private:
     size_t pending_ = 0;
     bool quit_ = false;
     std::vector<std::thread> workers_;
+};
+
+/// What a text texture is made of: the glyphs in one colour (RGB; alpha is applied when drawn).
+struct TextRequest {
+    std::string font;  ///< file path
+    int px = 0;        ///< font size in pixels
+    Align align = Align::Left;
+    uint32_t rgb = 0;  ///< 0xRRGGBB
+    int wrapPx = 0;    ///< wrap width; 0 breaks lines only at line breaks
+    std::string text;  ///< not empty
+};
+
+/// Renders text on its own thread, which opens, caches and uses every font.
+class TextRasterThread {
+public:
+    struct Result {
+        SDL_Surface* surface = nullptr;  ///< owned by the caller after finish()
+        std::string error;               ///< "font: cannot ... 'file': why" when surface is null
+    };
+    TextRasterThread();
+    /// Stops the thread, closes the fonts, frees results not taken.
+    ~TextRasterThread();
+    TextRasterThread(const TextRasterThread&) = delete;
+    TextRasterThread& operator=(const TextRasterThread&) = delete;
+
+    /// Queues one text; returns its index in the batch.
+    size_t start(TextRequest request);
+    /// Waits until every queued text is done and hands the batch over, in start() order.
+    std::vector<Result> finish();
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::pair<size_t, TextRequest>> jobs_;
+    std::vector<Result> results_;
+    size_t pending_ = 0;
+    bool quit_ = false;
+    std::thread worker_;
 };
 
 }  // namespace jt::sdl

@@ -59,11 +59,13 @@ protected:
     std::vector<std::string> log;
     ~EngineTest() override { setMisuseAborts(true); }
     Stage& stage() { return host.stage(); }
-    /// Adds a clip to the stage and runs its first frame.
+    /// Adds a clip to the stage and runs its first frame now (the loop would at its next turn).
     template <class T>
     T* add(std::unique_ptr<T> c) {
         T* raw = c.get();
         stage().addChild(std::move(c));
+        if (auto* clip = dynamic_cast<Clip*>(static_cast<DisplayObject*>(raw)); clip && !clip->entered())
+            clip->runFirstEntry();
         return raw;
     }
     headless::Host host;

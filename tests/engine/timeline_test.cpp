@@ -102,7 +102,7 @@ TEST_F(TimelineTest, NestedMoveGoesOnOnlyWithWhatIsStillAttached) {
     parent = c.get();
     c->build(parentTl.done());
     c->setFrameScript(2, [&] { log.push_back("parent:2"); });
-    stage().addChild(std::move(c));
+    add(std::move(c));
     EXPECT_EQ(log, (std::vector<std::string>{"mover:first", "leaver:removed", "parent:2", "stayer:first"}));
     EXPECT_EQ(parent->currentFrame(), 2);
 }
@@ -111,7 +111,9 @@ TEST_F(TimelineTest, PlayingWrapsAndAClipEnteredInATurnDoesNotAdvanceInIt) {
     auto c = std::make_unique<Clip>();
     c->build(TimelineBuilder(3).done());
     Clip* clip = c.get();
-    stage().addChild(std::move(c));  // enters frame 1 now, between turns
+    stage().addChild(std::move(c));
+    host.frames(1);  // a clip added to the stage enters frame 1 at the next turn
+    EXPECT_EQ(clip->currentFrame(), 1);
     host.frames(1);
     EXPECT_EQ(clip->currentFrame(), 2);
     host.frames(2);

@@ -124,7 +124,7 @@ TEST_F(ScreensTest, StackedDialogsAreEachClosedByTheirOwnButtons) {
     EXPECT_FALSE(lower->destroyed());
     EXPECT_EQ(main->childAt(main->childCount() - 1), lower);
     EXPECT_EQ(sounds(), (Lines{kClick}));
-    tap("@mcExit.bgItem");
+    host.tapAt({60, 1860});  // the dialog's background, around its panel
     EXPECT_FALSE(exists("@mcExit"));
     back();
     EXPECT_TRUE(exists("@mcExit")) << "with no dialog left, the Back key on home opens one";

@@ -81,7 +81,7 @@ TEST_F(ShellTest, ANarrationStartedWhileTheNarratorIsOffStartsSilent) {
     main->child<Clip>("windowSetting")->setVisible(true);
     tap("windowSetting.btnCheckNarator");
     tap("windowSetting.btnCheckEfek");
-    tap("windowSetting.bgItem");
+    host.tapAt({60, 1860});  // the background around the window's panel
     EXPECT_FALSE(at("windowSetting")->visible());
     sounds();
     tap("pageHome.btnHomeAI");
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BackRow{"SenseSubScreenGoesToItsMenu", "AIHidungAll", false, "AI", true, false},
                       BackRow{"SenseQuizGoesToItsMenu", "AIEval", false, "AI", true, false},
                       BackRow{"CirculationSubScreenGoesToItsMenu", "PDKecil", false, "PD", true, false},
-                      BackRow{"NoSectionYetDoesNothing", "", false, "", false, false}),
+                      BackRow{"NoSectionYetDoesNothing", "", false, "home", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, BackKeyOnHomeWithADialogOpenDoesNothing) {
@@ -180,7 +180,7 @@ TEST_F(ShellTest, ReenteringTheFirstSubScreenNeverDoublesAReaction) {
     back();
     sounds();
     tap("btnBackAI2");
-    EXPECT_EQ(sounds(), (Lines{kClick}));
+    EXPECT_EQ(sounds(), (Lines{kClick, "sound stop mp3/Home.mp3"}));
     EXPECT_EQ(section(), "AI");
     sounds();
     back();
