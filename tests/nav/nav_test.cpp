@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteRow{"btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "PDJantung", "organDown", "\"Jantung\"", "btnOrganSide", "btnJantung"},
         RouteRow{"btnHomePD", "pagePD.btnSistem", "btnSideNavPD", "PDBesar", "sistemDown", "\"PDBesar\"", "btnSistemSide", "btnPDBesar"},
         RouteRow{"btnHomePD", "pagePD.btnPenyakitPD", "btnSideNavPD", "PDPenyakit", "penyakitDown", "null", "btnPenyakitPDSide", ""},
-        RouteRow{"btnHomePD", "pagePD.btnEvalPD", "btnSideNavPD", "PDEval", "evalPDDown", "null", "btnEvalPDSide", ""}));
+        RouteRow{"btnHomePD", "pagePD.btnEvalPD", "btnSideNavPD", "PDEval", "evalPDDown", "null", "btnEvalPDSide", ""}),
+    [](const auto& info) { return std::string(info.param.section); });
 
 TEST_F(NavTest, MataRoutingReentersTheFirstSubScreenWithoutDoublingReactions) {
     startHome();

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenFlow,
                                            FlowRow{"btnHomePD", "pagePD.btnOrgan", "organ", "PDJantung"},
                                            FlowRow{"btnHomePD", "pagePD.btnSistem", "sistem", "PDBesar"},
                                            FlowRow{"btnHomePD", "pagePD.btnPenyakitPD", "penyakitPD", "PDPenyakit"},
-                                           FlowRow{"btnHomePD", "pagePD.btnEvalPD", "evalPD", "PDEval"}));
+                                           FlowRow{"btnHomePD", "pagePD.btnEvalPD", "evalPD", "PDEval"}),
+                         [](const auto& info) { return std::string(info.param.arah); });
 
 TEST_F(ScreensTest, ABackRequestBeforeOrAfterAChoiceInOneTransitionLeadsHome) {
     startHome();
