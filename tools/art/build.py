@@ -77,6 +77,8 @@ DRAWER_SCALE = 0.72               # group buttons inside the drawer
 PART_W, PART_H = 560, 96
 HANDLE_W, HANDLE_H = 110, 180
 HANDLE_Y = 640                    # below the drawer's top
+DRAWER_EDGE = 12                  # the soft shadow at the drawer's right edge, inside its width
+DIM_X = DRAWER_W - DRAWER_EDGE
 
 
 def caption_top(font, size, centre_y):
@@ -775,17 +777,18 @@ def drawer_common():
         lay.image(rel, HANDLE_W + MARGIN, HANDLE_H + 2 * MARGIN, frm=i, to=i, x=0, y=-MARGIN)
 
     # the stage right of the open drawer, below the top bar: what a press closes the drawer on
-    dim = Svg(W - DRAWER_W, DRAWER_H)
-    dim.add(rect(0, 0, W - DRAWER_W, DRAWER_H, fill="#14203A", opacity=0.45))
+    # (from under the drawer's soft edge, so the edge is dimmed too)
+    dim = Svg(W - DIM_X, DRAWER_H)
+    dim.add(rect(0, 0, W - DIM_X, DRAWER_H, fill="#14203A", opacity=0.45))
     rel = write_svg("nav/dim.svg", dim)
-    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W - DRAWER_W, DRAWER_H)
+    define("nav", Sym("mcBgSide", 1)).layer("art").image(rel, W - DIM_X, DRAWER_H)
 
 
 def drawer_panel(theme, motif):
     t = THEMES[theme]
     s = Svg(DRAWER_W, DRAWER_H)
     r = 48
-    inner = DRAWER_W - 12
+    inner = DRAWER_W - DRAWER_EDGE
     s.add(path(f"M0 0 L{DRAWER_W - r} 0 A{r} {r} 0 0 1 {DRAWER_W} {r} L{DRAWER_W} {DRAWER_H} L0 {DRAWER_H} Z",
                fill="#0E1729", opacity=0.18))
     s.add(path(f"M0 0 L{inner - r} 0 A{r} {r} 0 0 1 {inner} {r} L{inner} {DRAWER_H} L0 {DRAWER_H} Z",
@@ -854,7 +857,7 @@ def drawer(cls, content_cls):
     # the moving edge and the dim is hardly seen
     dim_keys = hold(1, {"alpha": 0}) + hold(7, {"alpha": 0}) + tween(7, {"alpha": 0}, 18, {"alpha": 1}, ease_in) + \
         hold(19, {"alpha": 1}) + tween(19, {"alpha": 1}, 27, {"alpha": 0.01}, ease_out) + hold(31, {"alpha": 0})
-    sym.layer("dim").place("mcBgSide", name="bgSide", x=DRAWER_W, y=DRAWER_TOP, keys=dim_keys)
+    sym.layer("dim").place("mcBgSide", name="bgSide", x=DIM_X, y=DRAWER_TOP, keys=dim_keys)
     sym.layer("drawer").place(content_cls, name="navSideCont", y=DRAWER_TOP, keys=x_keys)
     handle_keys = [(f, {"x": v["x"] + DRAWER_W}) for f, v in x_keys]
     sym.layer("handle").place("mcbtnSideNavA", name="btnSideNavA", y=DRAWER_TOP + HANDLE_Y, keys=handle_keys)
