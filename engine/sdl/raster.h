@@ -17,7 +17,8 @@ struct SDL_Surface;
 namespace jt::sdl {
 
 /// Reads an SVG (rasterised at w x h) or a bitmap (decoded, then stretched to w x h) into a new
-/// ARGB surface; null with one sentence in *error when the file is missing or unreadable.
+/// ARGB surface; null with "cannot open: why" or the like in *error when the file is missing or
+/// unreadable.
 /// Safe on any thread once SDL_image's decoders are loaded (IMG_Init).
 SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error);
 
@@ -73,7 +74,7 @@ class TextRasterThread {
 public:
     struct Result {
         SDL_Surface* surface = nullptr;  ///< owned by the caller after finish()
-        std::string error;               ///< "font: cannot ... 'file': why" when surface is null
+        std::string error;               ///< "cannot open: why" and the like when surface is null
     };
     TextRasterThread();
     /// Stops the thread, closes the fonts, frees results not taken.

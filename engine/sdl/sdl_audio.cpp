@@ -5,8 +5,83 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace jt::sdl {
+namespace {
+
+// SDL_mixer is bound when the device opens, not when the program starts: loading it loads its
+// decoders' libraries too (a synthesiser and sound-server clients among a dozen), which would cost
+// a few milliseconds and megabytes before the first frame. The declarations still come from its
+// header, so a mismatch is caught by the compiler.
+struct MixerLibrary {
+#define JT_MIX_FUNCTION(name) decltype(&::Mix_##name) name = nullptr;
+    JT_MIX_FUNCTION(AllocateChannels)
+    JT_MIX_FUNCTION(CloseAudio)
+    JT_MIX_FUNCTION(FreeChunk)
+    JT_MIX_FUNCTION(HaltChannel)
+    JT_MIX_FUNCTION(Init)
+    JT_MIX_FUNCTION(LoadWAV_RW)
+    JT_MIX_FUNCTION(OpenAudio)
+    JT_MIX_FUNCTION(Pause)
+    JT_MIX_FUNCTION(PlayChannelTimed)
+    JT_MIX_FUNCTION(Playing)
+    JT_MIX_FUNCTION(QuerySpec)
+    JT_MIX_FUNCTION(QuickLoad_RAW)
+    JT_MIX_FUNCTION(Quit)
+    JT_MIX_FUNCTION(Resume)
+    JT_MIX_FUNCTION(Volume)
+#undef JT_MIX_FUNCTION
+    void* handle = nullptr;
+
+    bool bind() {
+        if (handle) return true;
+        const char* names[] = {
+#if defined(_WIN32)
+            "SDL2_mixer.dll",
+#elif defined(__APPLE__)
+            "libSDL2_mixer-2.0.0.dylib", "libSDL2_mixer.dylib", "SDL2_mixer.framework/SDL2_mixer",
+#else
+            "libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
+#endif
+        };
+        for (const char* n : names)
+            if ((handle = SDL_LoadObject(n))) break;
+        if (!handle) return false;
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+            all = all && fn;
+        };
+#define JT_MIX_FIND(name) find(name, "Mix_" #name);
+        JT_MIX_FIND(AllocateChannels)
+        JT_MIX_FIND(CloseAudio)
+        JT_MIX_FIND(FreeChunk)
+        JT_MIX_FIND(HaltChannel)
+        JT_MIX_FIND(Init)
+        JT_MIX_FIND(LoadWAV_RW)
+        JT_MIX_FIND(OpenAudio)
+        JT_MIX_FIND(Pause)
+        JT_MIX_FIND(PlayChannelTimed)
+        JT_MIX_FIND(Playing)
+        JT_MIX_FIND(QuerySpec)
+        JT_MIX_FIND(QuickLoad_RAW)
+        JT_MIX_FIND(Quit)
+        JT_MIX_FIND(Resume)
+        JT_MIX_FIND(Volume)
+#undef JT_MIX_FIND
+        if (!all) {
+            SDL_UnloadObject(handle);
+            handle = nullptr;
+        }
+        return all;
+    }
+};
+
+// Bound once and kept for the process: devices may come and go.
+MixerLibrary mix;
+
+}  // namespace
 
 MixerAudio::MixerAudio(MixerDef def) : def_(std::move(def)) {
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
@@ -24,17 +99,18 @@ bool MixerAudio::open(std::string* error) {
         jobs_.clear();
         return false;
     };
+    if (!mix.bind()) return fail("cannot load SDL_mixer");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
-    Mix_Init(MIX_INIT_MP3);  // loads the decoder now, so the worker never races to load it
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
+    mix.Init(MIX_INIT_MP3);  // loads the decoder now, so the worker never races to load it
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, def_.bufferFrames) != 0) {
         std::string why = SDL_GetError();
-        Mix_Quit();
+        mix.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", why.c_str());
         return fail("cannot open the audio device");
     }
     device_ = Device::Open;
-    int n = Mix_AllocateChannels(std::max(def_.channels, 1));
+    int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
     worker_ = std::thread([this] { decodeLoop(); });
     return true;
@@ -49,15 +125,15 @@ MixerAudio::~MixerAudio() {
     }
     wake_.notify_all();
     worker_.join();
-    Mix_HaltChannel(-1);
+    mix.HaltChannel(-1);
     for (auto& [id, p] : playbacks_)
-        if (p.view) Mix_FreeChunk(p.view);
+        if (p.view) mix.FreeChunk(p.view);
     for (auto& d : decoded_)
-        if (d.chunk) Mix_FreeChunk(d.chunk);
+        if (d.chunk) mix.FreeChunk(d.chunk);
     for (auto& s : sounds_)
-        if (s.chunk) Mix_FreeChunk(s.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (s.chunk) mix.FreeChunk(s.chunk);
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -76,7 +152,7 @@ void MixerAudio::decodeLoop() {
         }
         Decoded d{job.first, nullptr, {}};
         SDL_RWops* rw = SDL_RWFromFile(job.second.c_str(), "rb");
-        if (rw) d.chunk = Mix_LoadWAV_RW(rw, 1);
+        if (rw) d.chunk = mix.LoadWAV_RW(rw, 1);
         if (!d.chunk) d.error = SDL_GetError();  // SDL keeps errors per thread
         {
             std::lock_guard lock(mutex_);
@@ -152,7 +228,7 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
     if (p.startMs > 0) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
+        mix.QuerySpec(&freq, &format, &channels);
         Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(format) / 8 * channels);
         Uint32 offset = Uint32(std::floor(p.startMs / 1000.0 * freq)) * frameBytes;
         if (frameBytes == 0 || offset >= chunk->alen) {
@@ -160,12 +236,12 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
             return;
         }
         // A view into the decoded buffer, not a copy; Mix_FreeChunk frees only the view.
-        p.view = Mix_QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
+        p.view = mix.QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
         if (p.view) chunk = p.view;
     }
     int ch = freeChannel();
-    Mix_Volume(ch, int(std::lround(p.volume * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(ch, chunk, p.loops) < 0) {
+    mix.Volume(ch, int(std::lround(p.volume * MIX_MAX_VOLUME)));
+    if (mix.PlayChannelTimed(ch, chunk, p.loops, -1) < 0) {
         finish(id);
         return;
     }
@@ -175,9 +251,9 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
 
 int MixerAudio::freeChannel() {
     for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
-        if (channelOwner_[ch] == 0 && !Mix_Playing(int(ch))) return int(ch);
+        if (channelOwner_[ch] == 0 && !mix.Playing(int(ch))) return int(ch);
     int n = int(channelOwner_.size());
-    int now = Mix_AllocateChannels(n + 16);
+    int now = mix.AllocateChannels(n + 16);
     channelOwner_.resize(size_t(now), 0);
     return n;
 }
@@ -187,10 +263,10 @@ void MixerAudio::finish(PlaybackId id) {
     if (it == playbacks_.end()) return;
     Playback& p = it->second;
     if (p.channel >= 0) {
-        Mix_HaltChannel(p.channel);
+        mix.HaltChannel(p.channel);
         channelOwner_[size_t(p.channel)] = 0;
     }
-    if (p.view) Mix_FreeChunk(p.view);
+    if (p.view) mix.FreeChunk(p.view);
     playbacks_.erase(it);
 }
 
@@ -198,7 +274,7 @@ void MixerAudio::finish(PlaybackId id) {
 // a stale handle can never reach a channel that now plays something else.
 void MixerAudio::reapFinished() {
     for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
-        if (channelOwner_[ch] != 0 && !Mix_Playing(int(ch))) finish(channelOwner_[ch]);
+        if (channelOwner_[ch] != 0 && !mix.Playing(int(ch))) finish(channelOwner_[ch]);
 }
 
 void MixerAudio::stop(PlaybackId id) { finish(id); }
@@ -209,24 +285,24 @@ void MixerAudio::setVolume(PlaybackId id, double volume) {
     Playback& p = it->second;
     p.volume = std::clamp(volume, 0.0, 1.0);
     if (p.channel < 0) return;
-    if (!Mix_Playing(p.channel)) {
+    if (!mix.Playing(p.channel)) {
         finish(id);
         return;
     }
-    Mix_Volume(p.channel, int(std::lround(p.volume * MIX_MAX_VOLUME)));
+    mix.Volume(p.channel, int(std::lround(p.volume * MIX_MAX_VOLUME)));
 }
 
 bool MixerAudio::playing(PlaybackId id) {
     auto it = playbacks_.find(id);
     if (it == playbacks_.end() || it->second.channel < 0) return false;
-    if (Mix_Playing(it->second.channel)) return true;
+    if (mix.Playing(it->second.channel)) return true;
     finish(id);
     return false;
 }
 
 double MixerAudio::channelVolume(PlaybackId id) {
     if (!playing(id)) return -1;
-    return Mix_Volume(playbacks_.at(id).channel, -1) / double(MIX_MAX_VOLUME);
+    return mix.Volume(playbacks_.at(id).channel, -1) / double(MIX_MAX_VOLUME);
 }
 
 bool MixerAudio::waiting(PlaybackId id) const {
@@ -235,11 +311,11 @@ bool MixerAudio::waiting(PlaybackId id) const {
 }
 
 void MixerAudio::pauseAll() {
-    if (device_ == Device::Open) Mix_Pause(-1);
+    if (device_ == Device::Open) mix.Pause(-1);
 }
 
 void MixerAudio::resumeAll() {
-    if (device_ == Device::Open) Mix_Resume(-1);
+    if (device_ == Device::Open) mix.Resume(-1);
 }
 
 }  // namespace jt::sdl

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,17 +36,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
     // Bitmap decoders are loaded here, once, so that workers never race to load them.
     IMG_Init(IMG_INIT_PNG);
-    ttf_ = TTF_Init() == 0;  // counted: every renderer starts and stops its own use
-    if (!ttf_) traceOnce("ttf", std::string("font: cannot start the text renderer: ") + TTF_GetError());
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& r : pool_.finish())
         if (r.surface) SDL_FreeSurface(r.surface);
+    for (auto& r : textThread_.finish())
+        if (r.surface) SDL_FreeSurface(r.surface);
     dropTextures();
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttf_) TTF_Quit();
 }
 
 void SdlRenderer::dropTextures() {
@@ -76,6 +72,7 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     lb_ = letterbox;
     commands_.clear();
     rasters_.clear();
+    textJobs_.clear();
     Rect a = lb_.stageArea();
     ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
     SDL_RenderSetClipRect(target_, nullptr);
@@ -99,22 +96,39 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
 }
 
 void SdlRenderer::endFrame() {
+    collectTexts();
     collectRasters();
     for (const Command& c : commands_) {
-        if (c.kind == Command::Kind::Clip) {
-            SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
-            SDL_RenderSetClipRect(target_, &r);
-            continue;
+        SDL_Rect dst{c.x, c.y, c.w, c.h};
+        SDL_Texture* t = c.texture;
+        switch (c.kind) {
+            case Command::Kind::Clip:
+                dst.w = std::max(c.w, 0);
+                dst.h = std::max(c.h, 0);
+                SDL_RenderSetClipRect(target_, &dst);
+                continue;
+            case Command::Kind::Draw:
+                if (!t) t = rasters_[size_t(c.job)].texture;
+                break;
+            case Command::Kind::Text: {
+                const TextEntry& e = texts_.at(textJobs_[size_t(c.job)]);
+                t = e.texture;
+                dst = {toPixels(c.x + alignOffset(c.align, c.boxPx, e.w)), c.y, e.w, e.h};
+                break;
+            }
         }
-        SDL_Texture* t = c.texture ? c.texture : rasters_[size_t(c.raster)].texture;
         if (!t) continue;
         SDL_SetTextureAlphaMod(t, c.alpha);
-        SDL_Rect dst{c.x, c.y, c.w, c.h};
         SDL_RenderCopy(target_, t, nullptr, &dst);
     }
     commands_.clear();
     rasters_.clear();
+    textJobs_.clear();
     cleanCaches();
+}
+
+double SdlRenderer::alignOffset(Align a, double boxPx, double w) {
+    return a == Align::Center ? (boxPx - w) / 2 : a == Align::Right ? boxPx - w : 0;
 }
 
 void SdlRenderer::cleanCaches() {
@@ -264,8 +278,8 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
                           [&](const WantedSize& x) { return x.w == tw && x.h == th; });
     if (w == file.wanted.end()) w = file.wanted.insert(file.wanted.end(), WantedSize{tw, th, 0, 0});
     if (!nearest || settled(*w, tw, th)) {
-        cmd.raster = queueRaster(file, image.path(), tw, th);
-        if (cmd.raster < 0) return;
+        cmd.job = queueRaster(file, image.path(), tw, th);
+        if (cmd.job < 0) return;
     } else {
         nearest->lastUsed = frame_;
         cmd.texture = nearest->texture;
@@ -276,49 +290,26 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
 
 // [SECTION] text
 
-TTF_Font* SdlRenderer::font(const std::string& file, int px) {
-    auto key = std::make_pair(file, px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (!ttf_) return nullptr;
-    TTF_Font* f = TTF_OpenFont((def_.assetsDir + file).c_str(), px);
-    if (!f) traceOnce("font:" + file, "font: cannot open '" + file + "': " + TTF_GetError());
-    fonts_[key] = f;
-    return f;
-}
-
-bool SdlRenderer::renderText(TextEntry& e, const TextField& field, int px, int wrapPx) {
-    const TextStyle& st = field.style();
-    freeTexture(e.texture);
-    e.revision = field.revision();
-    e.text = field.text();
-    e.font = st.font;
-    e.color = st.color;
-    e.align = st.align;
-    e.px = px;
-    e.wrapPx = wrapPx;
-    e.w = e.h = 0;
-    if (e.text.empty()) return true;
-    TTF_Font* f = font(st.font, px);
-    if (!f) return false;
-    TTF_SetFontWrappedAlign(f, st.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                               : st.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                          : TTF_WRAPPED_ALIGN_LEFT);
-    // Colour goes into the glyphs; the colour's own alpha joins the draw alpha at draw time.
-    SDL_Color c{Uint8(st.color >> 24), Uint8(st.color >> 16), Uint8(st.color >> 8), 255};
-    // A wrap length of 0 breaks lines only at line breaks.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), c, Uint32(wrapPx));
-    if (!s) {
-        traceOnce("text:" + st.font, "font: cannot render with '" + st.font + "': " + TTF_GetError());
-        return false;
+void SdlRenderer::collectTexts() {
+    if (textJobs_.empty()) return;
+    std::vector<TextRasterThread::Result> results = textThread_.finish();
+    for (size_t i = 0; i < textJobs_.size() && i < results.size(); ++i) {
+        TextEntry& e = texts_.at(textJobs_[i]);
+        SDL_Surface* s = results[i].surface;
+        if (!s) {
+            std::string& why = results[i].error;
+            why.insert(std::min(why.find(':'), why.size()), " '" + e.font + "'");
+            traceOnce("font:" + e.font, "font: " + why);
+            continue;
+        }
+        e.texture = SDL_CreateTextureFromSurface(target_, s);
+        e.w = s->w;
+        e.h = s->h;
+        SDL_FreeSurface(s);
+        if (!e.texture) continue;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        ++stats_.textRendered;
     }
-    e.texture = SDL_CreateTextureFromSurface(target_, s);
-    e.w = s->w;
-    e.h = s->h;
-    SDL_FreeSurface(s);
-    if (!e.texture) return false;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    ++stats_.textRendered;
-    return true;
 }
 
 void SdlRenderer::drawText(const TextField& field, const Transform& t, double alpha) {
@@ -329,6 +320,7 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     double boxPx = field.boxWidth() * sx;
     int wrapPx = st.wrap ? std::max(1, toPixels(boxPx)) : 0;
     Point origin = lb_.toWindow(t.apply(Point{0, 0}));
+    uint8_t a = toAlpha(alpha * double(st.color & 0xff) / 255.0);
 
     auto [it, fresh] = texts_.try_emplace(&field);
     TextEntry& e = it->second;
@@ -338,15 +330,35 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
                        e.color == st.color && e.align == st.align;
     bool sameSize = e.px == px && e.wrapPx == wrapPx;
     if (!sameContent || (!sameSize && (!e.texture || settled(e.wanted, px, wrapPx)))) {
-        if (!renderText(e, field, px, wrapPx)) return;
-    } else if (!sameSize) {
-        ++stats_.stretchedDraws;
+        if (SDL_Texture* old = e.texture) SDL_DestroyTexture(old);
+        e.texture = nullptr;
+        e.revision = field.revision();
+        e.text = field.text();
+        e.font = st.font;
+        e.color = st.color;
+        e.align = st.align;
+        e.px = px;
+        e.wrapPx = wrapPx;
+        e.w = e.h = 0;
+        if (e.text.empty()) return;
+        // Made on the text thread while the walk goes on; placed once its width is known.
+        Command cmd;
+        cmd.kind = Command::Kind::Text;
+        cmd.job = long(textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text}));
+        textJobs_.push_back(&field);
+        cmd.x = toPixels(origin.x);
+        cmd.y = toPixels(origin.y);
+        cmd.boxPx = boxPx;
+        cmd.align = st.align;
+        cmd.alpha = a;
+        commands_.push_back(cmd);
+        return;
     }
+    if (!sameSize) ++stats_.stretchedDraws;
     if (!e.texture) return;
-
     double k = double(px) / e.px;
     double w = e.w * k, h = e.h * k;
-    double dx = st.align == Align::Center ? (boxPx - w) / 2 : st.align == Align::Right ? boxPx - w : 0;
+    double dx = alignOffset(st.align, boxPx, w);
     if (!visibleInClip(origin.x + dx, origin.y, w, h)) return;
     Command cmd;
     cmd.texture = e.texture;
@@ -354,7 +366,7 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     cmd.y = toPixels(origin.y);
     cmd.w = toPixels(w);
     cmd.h = toPixels(h);
-    cmd.alpha = toAlpha(alpha * double(st.color & 0xff) / 255.0);
+    cmd.alpha = a;
     commands_.push_back(cmd);
 }
 

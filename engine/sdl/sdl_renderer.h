@@ -8,12 +8,11 @@
 // for a few frames; art seen for the first time is rasterised at once. Text is cached per field and
 // rebuilt only when its text, style or pixel size changes, with the same settling rule for size.
 //
-// A frame is recorded first and drawn in endFrame(): the art it lacks is rasterised meanwhile on worker
-// threads, in parallel with each other and with the text, which is rendered on the calling thread.
+// A frame is recorded first and drawn in endFrame(): the art and text it lacks are rasterised
+// meanwhile, art on a pool of workers and text on a thread of its own, all in parallel.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,13 +21,11 @@
 
 #include "engine/graphics.h"
 #include "engine/render.h"
-#include "engine/sdl/art_raster.h"
 #include "engine/sdl/letterbox.h"
+#include "engine/sdl/raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace jt::sdl {
 
@@ -49,7 +46,7 @@ struct RendererStats {
 
 class SdlRenderer : public Renderer {
 public:
-    /// Draws into target (not owned); starts SDL_ttf for its own lifetime.
+    /// Draws into target (not owned).
     SdlRenderer(SDL_Renderer* target, RendererDef def);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -57,8 +54,8 @@ public:
 
     /// Starts recording a frame shown through letterbox: the stage area white, the bars black.
     void beginFrame(const Letterbox& letterbox);
-    /// Draws the recorded frame once its new art is rasterised, then drops textures over the budget
-    /// and text no longer drawn. Does not present.
+    /// Draws the recorded frame once its new art and text are rasterised, then drops textures over the
+    /// budget and text no longer drawn. Does not present.
     void endFrame();
     /// Forgets every texture (the render device was reset); art and text are made again when drawn.
     void dropTextures();
@@ -103,12 +100,13 @@ private:
         uint64_t lastUsed = 0;
         WantedSize wanted;
     };
-
     struct Command {
-        enum class Kind { Draw, Clip } kind = Kind::Draw;
+        enum class Kind { Draw, Clip, Text } kind = Kind::Draw;
         SDL_Texture* texture = nullptr;  ///< Draw: the texture, or null for the raster below
-        long raster = -1;                ///< Draw: index of the piece rasterised for this frame
-        int x = 0, y = 0, w = 0, h = 0;  ///< Draw: destination; Clip: the clip rectangle
+        long job = -1;                   ///< Draw: art rasterised for this frame; Text: text rendered for it
+        int x = 0, y = 0, w = 0, h = 0;  ///< Draw: destination; Clip: the clip rectangle; Text: origin
+        double boxPx = 0;                ///< Text: box width, to align the new texture in
+        Align align = Align::Left;       ///< Text
         uint8_t alpha = 255;
     };
     struct Raster {
@@ -121,12 +119,12 @@ private:
     bool settled(WantedSize& w, int pw, int ph);
     long queueRaster(ArtFile& file, const std::string& path, int pw, int ph);
     void collectRasters();
+    void collectTexts();
     void cleanCaches();
-    TTF_Font* font(const std::string& file, int px);
-    bool renderText(TextEntry& e, const TextField& field, int px, int wrapPx);
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
     void traceOnce(const std::string& key, const std::string& line);
+    static double alignOffset(Align a, double boxPx, double w);
 
     SDL_Renderer* target_;
     RendererDef def_;
@@ -135,14 +133,14 @@ private:
     std::vector<ClipRect> clips_;
     std::vector<Command> commands_;
     std::vector<Raster> rasters_;
-    ArtRasterPool pool_;
+    std::vector<const TextField*> textJobs_;  // by job index
     std::unordered_map<std::string, ArtFile> art_;
     size_t artBytes_ = 0;
     std::unordered_map<const TextField*, TextEntry> texts_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_set<std::string> traced_;
     RendererStats stats_;
-    bool ttf_ = false;
+    ArtRasterPool pool_;
+    TextRasterThread textThread_;
 };
 
 }  // namespace jt::sdl

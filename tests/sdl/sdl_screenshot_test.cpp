@@ -109,20 +109,25 @@ TEST_F(Screenshot, ArtIsDrawnPlacedScaledFadedAndMasked) {
     for (const auto& p : probes) EXPECT_TRUE(near(rgb(png.at(p.x, p.y)), p.want)) << "at " << p.x << "," << p.y;
 }
 
-TEST_F(Screenshot, MissingAndBrokenArtDrawNothingAndAreTracedOncePerFile) {
+TEST_F(Screenshot, MissingAndBrokenFilesDrawNothingAndAreTracedOncePerFile) {
     Stage& s = host.stage();
+    for (double y : {500, 700})
+        add(s, std::make_unique<TextField>(TextStyle{"assets/fonts/none.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100),
+            100, y)
+            ->setText("Mata");
     add(s, std::make_unique<Image>("tests/sdl/fixtures/nothing.svg", 100, 100), 100, 100);
     add(s, std::make_unique<Image>("tests/sdl/fixtures/nothing.svg", 100, 100), 300, 100);
     add(s, std::make_unique<Image>("tests/sdl/fixtures/broken.svg", 100, 100), 500, 100);
     add(s, std::make_unique<Image>(kHalves, 100, 100), 700, 100);
 
     PngPixels png = shoot();
-    EXPECT_EQ(inkIn(png, 0, 0, 650, 400).count, 0);
+    EXPECT_EQ(inkIn(png, 0, 0, 650, 900).count, 0);
     EXPECT_TRUE(near(rgb(png.at(720, 150)), {255, 0, 0}));
     auto trace = host.takeTrace();
-    ASSERT_EQ(trace.size(), 2u) << ::testing::PrintToString(trace);
-    EXPECT_EQ(trace[0].rfind("art: cannot open 'tests/sdl/fixtures/nothing.svg': ", 0), 0u) << trace[0];
-    EXPECT_EQ(trace[1].rfind("art: cannot read 'tests/sdl/fixtures/broken.svg': ", 0), 0u) << trace[1];
+    ASSERT_EQ(trace.size(), 3u) << ::testing::PrintToString(trace);
+    EXPECT_EQ(trace[0].rfind("font: cannot open 'assets/fonts/none.ttf': ", 0), 0u) << trace[0];
+    EXPECT_EQ(trace[1].rfind("art: cannot open 'tests/sdl/fixtures/nothing.svg': ", 0), 0u) << trace[1];
+    EXPECT_EQ(trace[2].rfind("art: cannot read 'tests/sdl/fixtures/broken.svg': ", 0), 0u) << trace[2];
 }
 
 TEST_F(Screenshot, TextIsAlignedInItsBoxWrappedAtItsWidthAndColoured) {
