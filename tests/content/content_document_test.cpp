@@ -34,7 +34,7 @@ TEST_P(Acceptance, ParsesOrRejects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ampersands, Acceptance,
+    content_ampersands, Acceptance,
     testing::Values(
         AcceptCase{"bare & before a blank", "<A>Humor Berair & Bening</A>", true, "Humor Berair & Bening"},
         AcceptCase{"bare & before a line break", "<A>x &\ny</A>", true, "x &\ny"},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"& at the end of a text", "<A>a&</A>", false, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Malformed, Acceptance,
+    content_malformed, Acceptance,
     testing::Values(AcceptCase{"empty text", "", false, "", true},
                     AcceptCase{"plain text", "just words", false, "", true},
                     AcceptCase{"mismatched tags", "<A>t</B>", false, ""},
@@ -117,7 +117,7 @@ TEST_P(Lookup, FindsTextByPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, Lookup,
+    content_paths, Lookup,
     testing::Values(
         LookupCase{"AI/MATA/ORGAN(BMata)/PART(1)/KET(infoTitle)", "Satu", true},
         LookupCase{"AI/MATA/ORGAN(BMata)/PART(10)/KET(infoTitle)", "Sepuluh", true},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"AI/MATA/ORGAN(BMata", "", false},
         LookupCase{"AI/MATA/ORGANBMata)", "", false}));
 
-TEST(ContentDocument, LineEndsAreNormalisedAndMovedDocumentKeepsItsTree) {
+TEST(content_reader, LineEndsAreNormalisedAndMovedDocumentKeepsItsTree) {
     auto parsed = ContentDocument::parse("<ROOT>\r\n<A>satu\r\ndua</A>\r\n</ROOT>");
     ASSERT_TRUE(parsed);
     ContentDocument moved = std::move(*parsed);
