@@ -1,6 +1,7 @@
 #include "shell/exit_dialog.h"
 
 #include "engine/stage.h"
+#include "shell/button_looks.h"
 #include "shell/main_stage.h"
 
 namespace jt::shell {
@@ -16,20 +17,11 @@ void ExitDialog::setUp() {
     sceneParent_ = dynamic_cast<MainStage*>(parent());
     for (Clip* b : {btnYa_, btnTidak_}) {
         if (!b) continue;
-        b->on<&ExitDialog::onPress>(EventType::Press, this);
-        b->on<&ExitDialog::onLeave>(EventType::Leave, this);
+        wireButtonLooks(*b);
         b->on<&ExitDialog::onAnswer>(EventType::Release, this);
     }
     if (bgItem_) bgItem_->on<&ExitDialog::onAnswer>(EventType::Release, this);
     exitParent_ = dynamic_cast<MainStage*>(parent());
-}
-
-void ExitDialog::onPress(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("down");
-}
-
-void ExitDialog::onLeave(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("up");
 }
 
 void ExitDialog::onAnswer(Event& e) {

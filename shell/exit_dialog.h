@@ -13,8 +13,6 @@ public:
 
 private:
     void setUp();
-    void onPress(Event& e);
-    void onLeave(Event& e);
     void onAnswer(Event& e);
 
     Clip* btnYa_ = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/home_page.h"
 
 #include "engine/stage.h"
+#include "shell/button_looks.h"
 #include "shell/main_stage.h"
 
 namespace jt::shell {
@@ -18,8 +19,7 @@ void HomePage::setUp() {
     homeParent_ = dynamic_cast<MainStage*>(parent());
     for (Clip* b : {btnHomeAI_, btnHomePD_, btnHomeSet_}) {
         if (!b) continue;
-        b->on<&HomePage::onPress>(EventType::Press, this);
-        b->on<&HomePage::onLeave>(EventType::Leave, this);
+        wireButtonLooks(*b);
         b->on<&HomePage::onChoice>(EventType::Release, this);
     }
     naratorHome_ = std::make_unique<Sound>(stage()->audio(), "mp3/Home.mp3");
@@ -27,14 +27,6 @@ void HomePage::setUp() {
     stage()->trace(std::to_string(homeParent_->windowSetting().switchOf(Channel::Narator)));
     homeParent_->playNarration(*naratorHome_);
     stage()->trace("play");
-}
-
-void HomePage::onPress(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("down");
-}
-
-void HomePage::onLeave(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("up");
 }
 
 void HomePage::onChoice(Event& e) {

@@ -20,8 +20,6 @@ public:
 private:
     void setUp();
     void leave();
-    void onPress(Event& e);
-    void onLeave(Event& e);
     void onChoice(Event& e);
 
     Clip* btnHomeAI_ = nullptr;

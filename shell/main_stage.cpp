@@ -1,6 +1,7 @@
 #include "shell/main_stage.h"
 
 #include "engine/stage.h"
+#include "shell/button_looks.h"
 #include "shell/sections.h"
 
 namespace jt::shell {
@@ -32,8 +33,7 @@ void MainStage::homeEntry() {
     sfxClick_ = std::make_unique<Sound>(audio, "mp3/_SFX_click.mp3");
     sfxCorrect_ = std::make_unique<Sound>(audio, "mp3/_SFX_correct.mp3");
     if (Clip* close = need<Clip>("btnClose")) {
-        close->on<&MainStage::onShellPress>(EventType::Press, this);
-        close->on<&MainStage::onShellLeave>(EventType::Leave, this);
+        wireButtonLooks(*close);
         close->on<&MainStage::onCloseRelease>(EventType::Release, this);
     }
     bgm_ = std::make_unique<Sound>(audio, "mp3/_BGM.mp3");
@@ -48,8 +48,7 @@ template <auto Release>
 void MainStage::wireShellButton(const char* name) {
     Clip* b = need<Clip>(name);
     if (!b) return;
-    b->on<&MainStage::onShellPress>(EventType::Press, this);
-    b->on<&MainStage::onShellLeave>(EventType::Leave, this);
+    wireButtonLooks(*b);
     b->on<Release>(EventType::Release, this);
 }
 
@@ -70,14 +69,6 @@ void MainStage::subScreensEntry(const char* backButton, bool withSettings) {
         wireShellButton<&MainStage::onBackPD2Release>(backButton);
     if (withSettings) wireShellButton<&MainStage::onSettingRelease>("btnSetting");
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
-}
-
-void MainStage::onShellPress(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("down");
-}
-
-void MainStage::onShellLeave(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("up");
 }
 
 void MainStage::onCloseRelease() { openExitDialog(); }

@@ -44,8 +44,6 @@ private:
     template <auto Release>
     void wireShellButton(const char* name);
 
-    void onShellPress(Event& e);
-    void onShellLeave(Event& e);
     void onCloseRelease();
     void onSettingRelease(Event& e);
     void onBackAIRelease();

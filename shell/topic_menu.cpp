@@ -1,5 +1,6 @@
 #include "shell/topic_menu.h"
 
+#include "shell/button_looks.h"
 #include "shell/main_stage.h"
 
 namespace jt::shell {
@@ -33,18 +34,9 @@ void TopicMenu::setUp() {
     parentLink_ = dynamic_cast<MainStage*>(parent());
     for (Clip* b : buttons_) {
         if (!b) continue;
-        b->on<&TopicMenu::onPress>(EventType::Press, this);
-        b->on<&TopicMenu::onLeave>(EventType::Leave, this);
+        wireButtonLooks(*b);
         b->on<&TopicMenu::onChoice>(EventType::Release, this);
     }
-}
-
-void TopicMenu::onPress(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("down");
-}
-
-void TopicMenu::onLeave(Event& e) {
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("up");
 }
 
 void TopicMenu::onChoice(Event& e) {

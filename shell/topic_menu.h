@@ -33,8 +33,6 @@ public:
 private:
     void setUp();
     void leave();
-    void onPress(Event& e);
-    void onLeave(Event& e);
     void onChoice(Event& e);
 
     const MenuDef& def_;
