@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         SDL_Event ev;
         bool quit = false;
         while (!quit && !stage.exitRequested() && SDL_PollEvent(&ev)) {
+            // Pointer events after a resize map through the new geometry (it is read again per frame too).
             if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) lb = updateGeometry();
             if (ev.type == SDL_RENDER_DEVICE_RESET || ev.type == SDL_RENDER_TARGETS_RESET) renderer.dropTextures();
             if (mixer && ev.type == SDL_APP_WILLENTERBACKGROUND) mixer->pauseAll();
@@ -185,6 +187,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         stage.turn(elapsed);
         if (stage.exitRequested()) break;
 
+        lb = updateGeometry();
         renderer.beginFrame(lb);
         renderTree(stage, renderer);
         renderer.endFrame();
