@@ -41,6 +41,17 @@ TEST_F(RendererCache, SteadyFramesReuseTextures) {
     EXPECT_EQ(renderer->stats().textRendered, 2u);
 }
 
+TEST_F(RendererCache, ArtMovingByFractionsOfAPixelKeepsOneTexture) {
+    Image odd{"tests/sdl/fixtures/halves.svg", 301, 301};  // 150.5 window pixels at half scale
+    for (int i = 0; i < 8; ++i) {
+        renderer->beginFrame(Letterbox::fit(540, 960));
+        renderer->drawImage(odd, Transform{i * 0.5, 0, 1, 1}, 1);
+        renderer->endFrame();
+    }
+    EXPECT_EQ(renderer->stats().artRasterised, 1u);
+    EXPECT_EQ(renderer->stats().stretchedDraws, 0u);
+}
+
 TEST_F(RendererCache, AChangingSizeIsStretchedUntilItHolds) {
     text.setText("Mata");
     frame(1);
