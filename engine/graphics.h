@@ -22,6 +22,20 @@ private:
     double w_, h_;
 };
 
+/// A rectangle of one colour (RGBA) filling the box (0, 0, w, h): drawn without rasterising any art.
+class Fill : public DisplayObject {
+public:
+    Fill(uint32_t rgba, double w, double h) : rgba_(rgba), w_(w), h_(h) {}
+    uint32_t color() const { return rgba_; }
+    double boxWidth() const { return w_; }
+    double boxHeight() const { return h_; }
+    std::optional<Rect> contentBounds() const override { return Rect{0, 0, w_, h_}; }
+
+private:
+    uint32_t rgba_;
+    double w_, h_;
+};
+
 enum class Align { Left, Center, Right };
 
 struct TextStyle {

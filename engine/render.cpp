@@ -19,6 +19,8 @@ void walk(const DisplayObject& o, Renderer& r, const Transform& parentToStage, d
         r.drawImage(*img, t, alpha);
     else if (auto* txt = dynamic_cast<const TextField*>(&o))
         r.drawText(*txt, t, alpha);
+    else if (auto* fill = dynamic_cast<const Fill*>(&o))
+        r.drawFill(*fill, t, alpha);
     for (size_t i = 0; i < o.childCount(); ++i) walk(*o.childAt(i), r, t, alpha);
     if (clipped) r.popClip();
 }

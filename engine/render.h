@@ -5,6 +5,7 @@
 
 namespace jt {
 
+class Fill;
 class Image;
 class TextField;
 class DisplayObject;
@@ -15,6 +16,7 @@ public:
     /// Draws an image's box, placed by t (own coordinates to stage), with the accumulated alpha.
     virtual void drawImage(const Image& image, const Transform& t, double alpha) = 0;
     virtual void drawText(const TextField& text, const Transform& t, double alpha) = 0;
+    virtual void drawFill(const Fill& fill, const Transform& t, double alpha) = 0;
     /// Restricts drawing to a stage rectangle until the matching popClip (nested clips intersect).
     virtual void pushClip(const Rect& stageRect) = 0;
     virtual void popClip() = 0;

@@ -294,6 +294,25 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         if (target) img->setPointerTarget(*target);
                         return img;
                     };
+                } else if (kind == "rect") {
+                    uint32_t rgba = 0xffffffff;
+                    std::string color = n.attribute("color").value();
+                    if (!color.empty() && !Loader::parseColor(color, rgba)) {
+                        L.fail(src, n, cls, pl.name, "colour '" + color + "' is not #rrggbb or #rrggbbaa");
+                        return nullptr;
+                    }
+                    double w = 0, h = 0;
+                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return nullptr;
+                    if (w <= 0 || h <= 0) {
+                        L.fail(src, n, cls, pl.name, "rect needs a box: w and h above 0");
+                        return nullptr;
+                    }
+                    pl.create = [rgba, w, h, mask, target]() -> std::unique_ptr<DisplayObject> {
+                        auto f = std::make_unique<Fill>(rgba, w, h);
+                        if (mask) f->setMask(mask);
+                        if (target) f->setPointerTarget(*target);
+                        return f;
+                    };
                 } else if (kind == "text") {
                     TextStyle style;
                     style.font = n.attribute("font").value();
@@ -330,7 +349,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         return t;
                     };
                 } else {
-                    L.fail(src, n, cls, pl.name, "unknown placement <" + kind + ">; use place, image or text");
+                    L.fail(src, n, cls, pl.name, "unknown placement <" + kind + ">; use place, image, rect or text");
                     return nullptr;
                 }
                 if (!pl.name.empty()) names.insert(pl.name);

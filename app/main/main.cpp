@@ -1,9 +1,11 @@
 // jelajah-tubuh: the lesson in a window, or driven headless by a scenario script.
 //
-//   jelajah-tubuh [--assets DIR] [--fullscreen] [--software]
+//   jelajah-tubuh [--assets DIR] [--fullscreen] [--software] [--exit-after-first-frame]
 //   jelajah-tubuh --headless [--assets DIR] [--seed N] --script FILE|-
 //   jelajah-tubuh --screenshot FILE [--assets DIR] [--frames N]
 //   jelajah-tubuh --check-library [--assets DIR]
+
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,7 @@ bool parseCount(const std::string& s, uint64_t& out) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string assetsArg, script, screenshot;
-    bool headless = false, checkOnly = false, fullscreen = false, software = false;
+    bool headless = false, checkOnly = false, fullscreen = false, software = false, firstFrameOnly = false;
     uint64_t seed = 1, frames = 45;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
             fullscreen = true;
         } else if (a == "--software") {
             software = true;
+        } else if (a == "--exit-after-first-frame") {
+            firstFrameOnly = true;
         } else {
             return usage("unknown option '" + a + "'");
         }
@@ -124,5 +128,17 @@ int main(int argc, char** argv) {
     config.assetsDir = assets.string();
     config.fullscreen = fullscreen;
     if (software) config.renderer = sdl::RendererChoice::Software;
+    if (firstFrameOnly) {
+        // For the start-up benchmark: JT_T0_NS is the launcher's monotonic clock at the spawn.
+        config.exitAfterFirstFrame = true;
+        config.onFirstPresent = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            const char* t0 = std::getenv("JT_T0_NS");
+            double now = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+            std::printf("first-frame-ms %.3f\n", t0 ? now - double(std::strtoull(t0, nullptr, 10)) / 1e6 : -1.0);
+            std::fflush(stdout);
+        };
+    }
     return sdl::runWindowed(config, [&](Stage& stage) { return app::startLesson(stage, *lesson) != nullptr; });
 }

@@ -110,6 +110,13 @@ void SdlRenderer::endFrame() {
             case Command::Kind::Draw:
                 if (!t) t = rasters_[size_t(c.job)].texture;
                 break;
+            case Command::Kind::Fill: {
+                SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+                uint8_t a = uint8_t((c.rgba & 0xff) * c.alpha / 255);
+                SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), a);
+                SDL_RenderFillRect(target_, &dst);
+                continue;
+            }
             case Command::Kind::Text: {
                 const TextEntry& e = texts_.at(textJobs_[size_t(c.job)]);
                 t = e.texture;
@@ -241,6 +248,20 @@ void SdlRenderer::collectRasters() {
         artBytes_ += size_t(r.w) * size_t(r.h) * 4;
         r.file->sizes.push_back({r.texture, r.w, r.h, frame_});
     }
+}
+
+void SdlRenderer::drawFill(const Fill& fill, const Transform& t, double alpha) {
+    Rect win = lb_.toWindow(t.apply(Rect{0, 0, fill.boxWidth(), fill.boxHeight()}));
+    if (!visibleInClip(win.x, win.y, win.w, win.h)) return;
+    Command cmd;
+    cmd.kind = Command::Kind::Fill;
+    cmd.x = toPixels(win.x);
+    cmd.y = toPixels(win.y);
+    cmd.w = toPixels(win.x + win.w) - cmd.x;
+    cmd.h = toPixels(win.y + win.h) - cmd.y;
+    cmd.rgba = fill.color();
+    cmd.alpha = toAlpha(alpha);
+    commands_.push_back(cmd);
 }
 
 void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha) {

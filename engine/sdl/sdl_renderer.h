@@ -62,6 +62,7 @@ public:
 
     void drawImage(const Image& image, const Transform& t, double alpha) override;
     void drawText(const TextField& text, const Transform& t, double alpha) override;
+    void drawFill(const Fill& fill, const Transform& t, double alpha) override;
     void pushClip(const Rect& stageRect) override;
     void popClip() override;
 
@@ -101,7 +102,8 @@ private:
         WantedSize wanted;
     };
     struct Command {
-        enum class Kind { Draw, Clip, Text } kind = Kind::Draw;
+        enum class Kind { Draw, Clip, Text, Fill } kind = Kind::Draw;
+        uint32_t rgba = 0;               ///< Fill: the colour
         SDL_Texture* texture = nullptr;  ///< Draw: the texture, or null for the raster below
         long job = -1;                   ///< Draw: art rasterised for this frame; Text: text rendered for it
         int x = 0, y = 0, w = 0, h = 0;  ///< Draw: destination; Clip: the clip rectangle; Text: origin

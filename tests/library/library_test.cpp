@@ -79,7 +79,8 @@ TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
           "  <text name=\"capt\" font=\"fonts/f.ttf\" size=\"30\" color=\"#ff0000\" align=\"center\" w=\"100\" h=\"40\">Ya</text></layer>\n"
           "</symbol>\n"
           "<symbol class=\"mcPanel\" frames=\"11\">\n"
-          "  <layer><place name=\"btnGo\" symbol=\"mcBtn\" x=\"0\" alpha=\"0\"><key frame=\"11\" x=\"100\" alpha=\"1\"/></place></layer>\n"
+          "  <layer><rect name=\"sky\" color=\"#bde6ff80\" w=\"1080\" h=\"1920\"/>\n"
+          "  <place name=\"btnGo\" symbol=\"mcBtn\" x=\"0\" alpha=\"0\"><key frame=\"11\" x=\"100\" alpha=\"1\"/></place></layer>\n"
           "</symbol>\n");
     auto lib = load();
     ASSERT_NE(lib, nullptr) << fault.message();
@@ -98,6 +99,9 @@ TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
     EXPECT_FALSE(capt->pointerTarget());
     EXPECT_TRUE(btn->pointerTarget());
     EXPECT_DOUBLE_EQ(btn->width(), 105);  // the image at x 5 and the caption at x 0, both 100 wide
+    auto* sky = panel->child<Fill>("sky");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->color(), 0xbde6ff80u);
     EXPECT_EQ(lib->make("mcUnknown"), nullptr);
 }
 

@@ -109,6 +109,18 @@ TEST_F(Screenshot, ArtIsDrawnPlacedScaledFadedAndMasked) {
     for (const auto& p : probes) EXPECT_TRUE(near(rgb(png.at(p.x, p.y)), p.want)) << "at " << p.x << "," << p.y;
 }
 
+TEST_F(Screenshot, FillsDrawTheirColourBlendedByAlpha) {
+    Stage& s = host.stage();
+    add(s, std::make_unique<Fill>(0x00ff00ffu, 200, 100), 100, 100);
+    add(s, std::make_unique<Fill>(0x00000080u, 200, 100), 100, 300);  // half-transparent black
+    add(s, std::make_unique<Fill>(0xff0000ffu, 200, 100), 100, 500)->setAlpha(0.5);
+    PngPixels png = shoot();
+    EXPECT_TRUE(near(rgb(png.at(150, 150)), {0, 255, 0}));
+    EXPECT_TRUE(near(rgb(png.at(301, 150)), {255, 255, 255}));
+    EXPECT_TRUE(near(rgb(png.at(150, 350)), {127, 127, 127}));
+    EXPECT_TRUE(near(rgb(png.at(150, 550)), {255, 127, 127}));
+}
+
 TEST_F(Screenshot, MissingAndBrokenFilesDrawNothingAndAreTracedOncePerFile) {
     Stage& s = host.stage();
     for (double y : {500, 700})

@@ -182,6 +182,10 @@ class Layer:
         a = {"src": src, **self._common(**kw), "w": w, "h": h}
         self._add("image", a, keys)
 
+    def rect(self, color, w, h, keys=None, **kw):
+        a = {"color": color, **self._common(**kw), "w": w, "h": h}
+        self._add("rect", a, keys)
+
     def text(self, s, font, size, color, x, y, w, h=None, align="center", wrap=False, keys=None, **kw):
         h = h or line_height(font, size) * (s.count("\n") + 1)
         c = self._common(x=x, y=y, **kw)
@@ -971,7 +975,9 @@ def main_stage():
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
         [(s[0], 16 + 5 * i) for i, s in enumerate(SCREENS)]), root=True))
     bg = sym.layer("bg")
-    bg.image(home_bg, W, H, frm=1, to=5)
+    # The first frame is a flat sky: it draws at once, and the home scene follows on the next.
+    bg.rect("#BDE6FF", W, H, frm=1, to=1)
+    bg.image(home_bg, W, H, frm=2, to=5)
     bg.image(ai_bg, W, H, frm=6, to=10)
     bg.image(pd_bg, W, H, frm=11, to=15)
     bg.image(ai_bg, W, H, frm=16, to=80)
