@@ -147,7 +147,6 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
         const Source* s = sources.back().get();
         for (pugi::xml_node sym : root.children("symbol")) pending.push_back({s, sym, sym.attribute("class").value()});
     }
-    pending.reserve(pending.size());
     for (const Pending& p : pending) {
         if (p.cls.empty()) {
             L.fail(*p.src, p.node, "", "", "a symbol has no class name");
@@ -259,6 +258,19 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 if (targetAttr == "true") target = true;
                 if (targetAttr == "false") target = false;
 
+                // The kind's own maker; the mask and the pointer choice apply to every kind alike.
+                std::function<std::unique_ptr<DisplayObject>()> make;
+                double w = 0, h = 0;
+                auto box = [&](const std::string& what) {
+                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return false;
+                    if (w > 0 && h > 0) return true;
+                    return L.fail(src, n, cls, pl.name, what + " needs a box: w and h above 0");
+                };
+                auto color = [&](uint32_t& out) {
+                    std::string c = n.attribute("color").value();
+                    if (c.empty() || Loader::parseColor(c, out)) return true;
+                    return L.fail(src, n, cls, pl.name, "colour '" + c + "' is not #rrggbb or #rrggbbaa");
+                };
                 if (kind == "place") {
                     std::string symbol = n.attribute("symbol").value();
                     if (!byClass.count(symbol)) {
@@ -269,50 +281,19 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "a symbol cannot place itself");
                         return nullptr;
                     }
-                    pl.create = [raw, symbol, mask, target]() -> std::unique_ptr<DisplayObject> {
-                        auto c = raw->make(symbol);
-                        if (c && mask) c->setMask(mask);
-                        if (c && target) c->setPointerTarget(*target);
-                        return c;
-                    };
+                    make = [raw, symbol] { return std::unique_ptr<DisplayObject>(raw->make(symbol)); };
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
-                    double w = 0, h = 0;
-                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return nullptr;
-                    if (w <= 0 || h <= 0) {
-                        L.fail(src, n, cls, pl.name, "image '" + file + "' needs a box: w and h above 0");
-                        return nullptr;
-                    }
+                    if (!box("image '" + file + "'")) return nullptr;
                     if (file.empty() || !fs::is_regular_file(assets / "art" / file)) {
                         L.fail(src, n, cls, pl.name, "missing art file 'art/" + file + "'");
                         return nullptr;
                     }
-                    std::string path = "art/" + file;
-                    pl.create = [path, w, h, mask, target]() -> std::unique_ptr<DisplayObject> {
-                        auto img = std::make_unique<Image>(path, w, h);
-                        if (mask) img->setMask(mask);
-                        if (target) img->setPointerTarget(*target);
-                        return img;
-                    };
+                    make = [path = "art/" + file, w, h] { return std::unique_ptr<DisplayObject>(new Image(path, w, h)); };
                 } else if (kind == "rect") {
                     uint32_t rgba = 0xffffffff;
-                    std::string color = n.attribute("color").value();
-                    if (!color.empty() && !Loader::parseColor(color, rgba)) {
-                        L.fail(src, n, cls, pl.name, "colour '" + color + "' is not #rrggbb or #rrggbbaa");
-                        return nullptr;
-                    }
-                    double w = 0, h = 0;
-                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return nullptr;
-                    if (w <= 0 || h <= 0) {
-                        L.fail(src, n, cls, pl.name, "rect needs a box: w and h above 0");
-                        return nullptr;
-                    }
-                    pl.create = [rgba, w, h, mask, target]() -> std::unique_ptr<DisplayObject> {
-                        auto f = std::make_unique<Fill>(rgba, w, h);
-                        if (mask) f->setMask(mask);
-                        if (target) f->setPointerTarget(*target);
-                        return f;
-                    };
+                    if (!color(rgba) || !box("rect")) return nullptr;
+                    make = [rgba, w, h] { return std::unique_ptr<DisplayObject>(new Fill(rgba, w, h)); };
                 } else if (kind == "text") {
                     TextStyle style;
                     style.font = n.attribute("font").value();
@@ -320,12 +301,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "missing font file '" + style.font + "'");
                         return nullptr;
                     }
-                    if (!L.attr(src, n, "size", style.size, cls, pl.name)) return nullptr;
-                    std::string color = n.attribute("color").value();
-                    if (!color.empty() && !Loader::parseColor(color, style.color)) {
-                        L.fail(src, n, cls, pl.name, "colour '" + color + "' is not #rrggbb or #rrggbbaa");
-                        return nullptr;
-                    }
+                    if (!L.attr(src, n, "size", style.size, cls, pl.name) || !color(style.color)) return nullptr;
                     std::string align = n.attribute("align").value();
                     if (align == "center") style.align = Align::Center;
                     else if (align == "right") style.align = Align::Right;
@@ -334,24 +310,22 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         return nullptr;
                     }
                     style.wrap = std::string(n.attribute("wrap").value()) != "false";
-                    double w = 0, h = 0;
-                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return nullptr;
-                    if (w <= 0 || h <= 0) {
-                        L.fail(src, n, cls, pl.name, "text needs a box: w and h above 0");
-                        return nullptr;
-                    }
-                    std::string text = trimmed(n.text().get());
-                    pl.create = [style, w, h, text, mask, target]() -> std::unique_ptr<DisplayObject> {
+                    if (!box("text")) return nullptr;
+                    make = [style, w, h, text = trimmed(n.text().get())] {
                         auto t = std::make_unique<TextField>(style, w, h);
                         t->setText(text);
-                        if (mask) t->setMask(mask);
-                        if (target) t->setPointerTarget(*target);
-                        return t;
+                        return std::unique_ptr<DisplayObject>(std::move(t));
                     };
                 } else {
                     L.fail(src, n, cls, pl.name, "unknown placement <" + kind + ">; use place, image, rect or text");
                     return nullptr;
                 }
+                pl.create = [make = std::move(make), mask, target] {
+                    std::unique_ptr<DisplayObject> o = make();
+                    if (o && mask) o->setMask(mask);
+                    if (o && target) o->setPointerTarget(*target);
+                    return o;
+                };
                 if (!pl.name.empty()) names.insert(pl.name);
                 layer.placements.push_back(std::move(pl));
             }
