@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/random.h"
@@ -9,11 +11,17 @@ namespace {
 
 class AsyncTest : public EngineTest {
 protected:
-    AsyncTest() : EngineTest(std::filesystem::temp_directory_path()) {}
+    // A folder of this process's own: ctest runs tests side by side.
+    static std::filesystem::path folder() {
+        return std::filesystem::temp_directory_path() / ("jt-async-" + std::to_string(::getpid()));
+    }
+    AsyncTest() : EngineTest(folder()) {}
     void SetUp() override {
-        std::ofstream(std::filesystem::temp_directory_path() / "hello.txt") << "halo";
+        std::filesystem::create_directories(folder());
+        std::ofstream(folder() / "hello.txt") << "halo";
         owner = add(boxClip(10, 10));
     }
+    void TearDown() override { std::filesystem::remove_all(folder()); }
     Clip* owner = nullptr;
 };
 
