@@ -19,11 +19,7 @@
 
 namespace {
 
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using bench::monotonicMs;
 
 double sinceT0Ms() {
     const char* t0 = std::getenv("JT_T0_NS");
@@ -94,8 +90,7 @@ int frames(const std::string& artDir, const std::string& font) {
         SDL_RenderFlush(r);
         if (frame >= 10) times.push_back(monotonicMs() - t);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("frames median_ms %.3f p99_ms %.3f\n", times[times.size() / 2], times[times.size() * 99 / 100]);
+    bench::printFrameStats(std::move(times));
     return 0;
 }
 

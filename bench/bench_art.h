@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 namespace bench {
 
@@ -47,6 +50,19 @@ inline void makeArt(const std::string& dir, int count) {
         }
         out << "<ellipse cx=\"120\" cy=\"110\" rx=\"30\" ry=\"18\" fill=\"#ffffff\" fill-opacity=\"0.45\"/>\n</svg>\n";
     }
+}
+
+/// The monotonic clock in milliseconds (the launcher's JT_T0_NS is on the same clock).
+inline double monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+/// Prints "frames median_ms M p99_ms P" for a set of frame times.
+inline void printFrameStats(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("frames median_ms %.3f p99_ms %.3f\n", times[times.size() / 2], times[times.size() * 99 / 100]);
 }
 
 inline const char* kBenchText =

@@ -24,11 +24,7 @@
 
 namespace {
 
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using bench::monotonicMs;
 
 // Art in ART_DIR, fonts beside it through a link to the project's fonts.
 void prepare(const std::string& artDir, int count) {
@@ -95,8 +91,7 @@ int frames(const std::string& artDir) {
         target.flush();
         if (frame >= 10) times.push_back(monotonicMs() - t);  // the first frames rasterise the art
     }
-    std::sort(times.begin(), times.end());
-    std::printf("frames median_ms %.3f p99_ms %.3f\n", times[times.size() / 2], times[times.size() * 99 / 100]);
+    bench::printFrameStats(std::move(times));
     return 0;
 }
 
