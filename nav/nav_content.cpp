@@ -33,7 +33,7 @@ void NavContent::setUp() {
     if (!sceneParent_) return;
 
     for (const NavGroup& g : table_.groups) {
-        if (sceneParent_->cekArah != g.arah) continue;
+        if (sceneParent_->nav().cekArah != g.arah) continue;
         cekBtn_ = g.value;
         if (Clip* b = buttonOf(g.button)) b->playFrom("actv");
         if (g.firstPart) {

@@ -31,7 +31,7 @@ void ExitDialog::onAnswer(Event& e) {
         scene->stage()->requestExit();
     } else if (parent() == exitParent_) {
         exitParent_->removeChild(this);
-        exitParent_->cekExit = false;
+        exitParent_->nav().cekExit = false;
     }
     scene->playClick();
 }

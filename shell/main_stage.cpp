@@ -20,14 +20,14 @@ void MainStage::bind() {
 }
 
 void MainStage::startUp() {
-    cekBgm = 0;
+    nav_.cekBgm = 0;
     // Hidden from the first drawn frame; the home entry step hides it again on every entry.
     if (windowSetting_) windowSetting_->setVisible(false);
 }
 
 void MainStage::homeEntry() {
-    cekBack.reset();
-    cekExit = false;
+    nav_.cekBack.reset();
+    nav_.cekExit = false;
     windowSetting_->setVisible(false);
     AudioDevice& audio = stage()->audio();
     sfxClick_ = std::make_unique<Sound>(audio, "mp3/_SFX_click.mp3");
@@ -37,9 +37,9 @@ void MainStage::homeEntry() {
         close->on<&MainStage::onCloseRelease>(EventType::Release, this);
     }
     bgm_ = std::make_unique<Sound>(audio, "mp3/_BGM.mp3");
-    if (cekBgm == 0) {
+    if (nav_.cekBgm == 0) {
         windowSetting_->play(Channel::Musik, *bgm_);
-        cekBgm = 1;
+        nav_.cekBgm = 1;
     }
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
 }
@@ -101,7 +101,7 @@ void MainStage::onBackPD2Release() {
 
 void MainStage::leaveMenu(const char* page) {
     if (Clip* p = need<Clip>(page)) p->playFrom("out");
-    cekBack = "back";
+    nav_.cekBack = "back";
 }
 
 void MainStage::returnToMenu(const char* menu) {
@@ -115,7 +115,7 @@ void MainStage::onKey(Event& e) {
     const std::string section = currentLabel();
     if (windowSetting_->visible()) {
         windowSetting_->setVisible(false);
-    } else if (section == "home" && !cekExit) {
+    } else if (section == "home" && !nav_.cekExit) {
         openExitDialog();
     } else if (section == "AI" || section == "PD") {
         playClick();
@@ -130,7 +130,7 @@ void MainStage::openExitDialog() {
     std::unique_ptr<Clip> dialog = stage()->make("mcExit");
     playClick();
     if (dialog) addChild(std::move(dialog));
-    cekExit = true;
+    nav_.cekExit = true;
 }
 
 void MainStage::showSettings() { windowSetting_->setVisible(true); }
@@ -148,10 +148,10 @@ void MainStage::playNarration(const Sound& narration) { windowSetting_->play(Cha
 void MainStage::stopNarrator() { windowSetting_->stop(Channel::Narator); }
 
 std::optional<FieldValue> MainStage::field(const std::string& name) const {
-    if (name == "cekBgm") return FieldValue{double(cekBgm)};
-    if (name == "cekArah") return fieldText(cekArah);
-    if (name == "cekBack") return fieldText(cekBack);
-    if (name == "cekExit") return FieldValue{cekExit};
+    if (name == "cekBgm") return FieldValue{double(nav_.cekBgm)};
+    if (name == "cekArah") return fieldText(nav_.cekArah);
+    if (name == "cekBack") return fieldText(nav_.cekBack);
+    if (name == "cekExit") return FieldValue{nav_.cekExit};
     return std::nullopt;
 }
 

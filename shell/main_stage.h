@@ -8,31 +8,33 @@
 
 #include "engine/clip.h"
 #include "engine/sound.h"
+#include "screen/stage_link.h"
 #include "shell/setting_window.h"
 
 namespace jt::shell {
 
-class MainStage : public Clip {
+class MainStage : public Clip, public screen::StageLink {
 public:
     void bind() override;
 
-    // Navigation fields, read and written by the screens.
-    int32_t cekBgm = 0;
-    std::optional<std::string> cekArah;
-    std::optional<std::string> cekBack;
-    bool cekExit = false;
+    // StageLink: what the screens use of the main stage.
+    std::string currentLabel() const override { return Clip::currentLabel(); }
+    void playFrom(const std::string& label) override { Clip::playFrom(label); }
+    using Clip::playFrom;
+    screen::NavFields& nav() override { return nav_; }
+    using screen::StageLink::nav;
 
     SettingWindow& windowSetting() { return *windowSetting_; }
     /// The click and correct-answer effects on the effects channel.
-    void playClick();
-    void playCorrect();
+    void playClick() override;
+    void playCorrect() override;
     /// A narration on the narrator channel, and stopping that channel.
-    void playNarration(const Sound& narration);
-    void stopNarrator();
+    void playNarration(const Sound& narration) override;
+    void stopNarrator() override;
     /// Shows the settings window above the current section.
-    void showSettings();
+    void showSettings() override;
     /// Creates a new exit dialog above everything (the close button and the Back key on "home").
-    void openExitDialog();
+    void openExitDialog() override;
 
     std::optional<FieldValue> field(const std::string& name) const override;
 
@@ -54,6 +56,7 @@ private:
     void leaveMenu(const char* page);
     void returnToMenu(const char* menu);
 
+    screen::NavFields nav_;
     SettingWindow* windowSetting_ = nullptr;
     std::unique_ptr<Sound> sfxClick_, sfxCorrect_, bgm_;
 };

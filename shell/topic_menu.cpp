@@ -43,7 +43,7 @@ void TopicMenu::onChoice(Event& e) {
     if (!parentLink_) return;
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i] != e.currentTarget) continue;
-        parentLink_->cekArah = def_.choices[i].arah;
+        parentLink_->nav().cekArah = def_.choices[i].arah;
         parentLink_->playClick();
         playFrom("out");
         return;
@@ -53,8 +53,8 @@ void TopicMenu::onChoice(Event& e) {
 void TopicMenu::leave() {
     stop();
     if (!parentLink_) return;
-    if (parentLink_->cekBack == "back") {
-        parentLink_->cekBack.reset();
+    if (parentLink_->nav().cekBack == "back") {
+        parentLink_->nav().cekBack.reset();
         parentLink_->playFrom("home");
     } else {
         parentLink_->playFrom(def_.firstSubScreen);
