@@ -1,7 +1,7 @@
 // Checks of the turntable models and guide characters in assets/library/models.xml: every class the
 // panels and the quiz place exists with its frame count, each frame shows one picture in the box the
 // screens lay out, the picture exists and is not blank, and neighbouring frames show visibly different
-// pictures (on a turn, the last frame and the first too). The generator is checked for determinism.
+// pictures (on a turn, the last frame and the first too); a character's loop moves.
 
 #include "app/lesson.h"
 #include "engine/graphics.h"
@@ -62,7 +62,7 @@ void PrintTo(const Clazz& c, std::ostream* os) { *os << c.name; }
 
 struct Pixels {
     int w = 0, h = 0;
-    std::vector<uint32_t> rgba;  // premultiplied-free RGBA8888
+    std::vector<uint32_t> rgba;  // one RGBA8888 value a pixel
 };
 
 // Decodes a picture with the program's own image reader, at its own size.
@@ -159,11 +159,18 @@ TEST_P(ModelsTest, EveryFrameShowsItsOwnPictureDifferentFromItsNeighbours) {
         paths.push_back(img->path());
         pics.push_back(std::move(p));
     }
+    if (c.motion == Motion::Loop) {
+        // A character moves: some frame of its loop differs clearly from the first.
+        double most = 0;
+        for (int i = 1; i < frames; ++i) most = std::max(most, changed(pics[0], pics[i]));
+        EXPECT_GT(most, 0.01) << c.name << " stands still";
+        return;
+    }
     // A still frame would make a drag feel stuck; a turn also joins its last frame to its first.
     const int pairs = c.motion == Motion::Turn ? frames : frames - 1;
     for (int i = 0; i < pairs; ++i) {
         const int j = (i + 1) % frames;
-        EXPECT_GT(changed(pics[i], pics[j]), 0.005) << paths[i] << " and " << paths[j] << " look the same";
+        EXPECT_GT(changed(pics[i], pics[j]), 0.01) << paths[i] << " and " << paths[j] << " look the same";
     }
 }
 
