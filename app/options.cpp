@@ -7,7 +7,8 @@ namespace {
 
 enum class Arg { None, Text, Frames, Seed };
 
-// One row per option: its name, what follows it, its help line, and what it does to the options.
+// One row per option: its name, what follows it, its help line, and what it does to the options
+// (null for the numbers, which the parser checks and stores itself).
 struct OptionRow {
     const char* name;
     Arg arg;
@@ -26,8 +27,7 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string&) { o.fullscreen = true; }},
     {"--software", Arg::None, "", "always draw with SDL's software renderer",
      [](Options& o, const std::string&) { o.software = true; }},
-    {"--seed", Arg::Seed, "N", "seed the random order of the quiz questions (a whole number)",
-     [](Options&, const std::string&) {}},
+    {"--seed", Arg::Seed, "N", "seed the random order of the quiz questions (a whole number)", nullptr},
     {"--headless", Arg::None, "", "run a scenario script on virtual time, without a window (needs --script)",
      [](Options& o, const std::string&) { o.mode = Mode::Headless; }},
     {"--script", Arg::Text, "FILE|-", "the scenario script for --headless; - reads standard input",
@@ -37,8 +37,7 @@ const OptionRow kOptions[] = {
          o.mode = Mode::Screenshot;
          o.screenshot = v;
      }},
-    {"--frames", Arg::Frames, "N", "frames to let pass before --screenshot (default 45, at most 108000)",
-     [](Options&, const std::string&) {}},
+    {"--frames", Arg::Frames, "N", "frames to let pass before --screenshot (default 45, at most 108000)", nullptr},
     {"--check-library", Arg::None, "", "check the artwork library and exit",
      [](Options& o, const std::string&) { o.mode = Mode::CheckLibrary; }},
     {"--exit-after-first-frame", Arg::None, "", "end right after the first frame is shown (for start-up timing)",
@@ -108,7 +107,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             modeOption = a;
         }
         Mode before = o.mode;
-        row->apply(o, value);
+        if (row->apply) row->apply(o, value);
         // --help and --version win over any mode chosen before or after them.
         if (before == Mode::Help || before == Mode::Version) o.mode = before;
     }
