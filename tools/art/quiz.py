@@ -208,7 +208,6 @@ class Art:
         s.add(rect(M, M, COL_W, CARD_H, 48, fill=b.WHITE))
         s.add(rect(M, M, 18, CARD_H, 9, fill=t["base"]))
         s.add(rect(M + 9, M, 14, CARD_H, 0, fill=b.WHITE))
-        s.add(b.icons.star(M + COL_W - 44, M + 40, 16, b.SUN))
         return self.svg("question-card.svg", s)
 
     def feedback_strip(self, right):
@@ -303,37 +302,42 @@ class Art:
         M = b.MARGIN
         f0, f1 = RESULT_FROM, RESULT_TO
         lay = sym.layer("result")
-        cy, ch = 340, 1150
+        cy, ch = 340, 1000
+        medal = (250, 520, 205)      # centre x, y on the card, radius
+        stand = (690, 800)           # where the character's feet meet the card
+        k = 1.1                      # the character a little larger than its box
         s = Svg(COL_W + 2 * M, ch + 2 * M)
         s.add(rect(M, M + 14, COL_W, ch, 56, fill=t["soft"]))
         s.add(rect(M, M, COL_W, ch, 56, fill=b.WHITE))
         s.add(rect(M, M, COL_W, 150, 56, fill=s.linear([(0, t["top"]), (100, t["base"])])))
         s.add(rect(M, M + 100, COL_W, 50, 0, fill=t["base"]))
         s.add(b.gloss(s, M, M, COL_W, 150, 56))
-        # the score's medal, left; the character stands on the ground at the right
-        mx, my, mr = M + 250, M + 560, 205
+        mx, my, mr = M + medal[0], M + medal[1], medal[2]
         s.add(circle(mx, my + 12, mr, fill=t["dark"]), circle(mx, my, mr, fill=t["base"]),
               circle(mx, my, mr - 26, fill=b.WHITE), circle(mx, my, mr - 40, fill=t["pale"]))
-        for dx, dy, r in ((-150, -230, 30), (0, -262, 40), (150, -230, 30)):
-            s.add(b.icons.star(mx + dx, my + dy + 30, r, b.SUN))
-        s.add(ellipse(M + 690, M + 900, 170, 26, fill=b.INK, opacity=0.1))
-        s.add(rect(M + 60, M + 960, COL_W - 120, 6, 3, fill=t["light"]))
+        for dx, dy, r in ((-190, -160, 14), (175, -185, 10), (-205, 150, 9), (200, 140, 12)):
+            s.add(circle(mx + dx, my + dy, r, fill=t["soft"]))
+        s.add(ellipse(M + stand[0], M + stand[1], 180, 26, fill=b.INK, opacity=0.1))
+        s.add(rect(M + 60, M + 860, COL_W - 120, 6, 3, fill=t["light"]))
         rel = self.svg("result-card.svg", s)
         fade = b.tween(f0, {"y": cy - M + 60, "alpha": 0.01}, f0 + 4, {"y": cy - M, "alpha": 1})
         lay.image(rel, COL_W + 2 * M, ch + 2 * M, frm=f0, to=f1, x=COL_X - M, keys=fade)
 
-        def on_card(y):
-            return b.tween(f0, {"y": cy + y + 60, "alpha": 0.01}, f0 + 4, {"y": cy + y, "alpha": 1})
+        def on_card(y, extra=None):
+            return b.tween(f0, {"y": cy + y + 60, "alpha": 0.01, **(extra or {})}, f0 + 4,
+                           {"y": cy + y, "alpha": 1, **(extra or {})})
 
         lay.text("Latihan Selesai!", b.DISPLAY, 72, b.WHITE, COL_X, 0, COL_W, frm=f0, to=f1,
                  keys=on_card(b.caption_top(b.DISPLAY, 72, 75)))
-        lay.text("Nilaimu", b.READ_BOLD, 52, t["ink"], COL_X + 250 - 200, 0, 400, frm=f0, to=f1,
-                 keys=on_card(b.caption_top(b.READ_BOLD, 52, 560 - 110)))
-        lay.text("", b.DISPLAY, 150, t["dark"], COL_X + 250 - 170, 0, 340, frm=f0, to=f1, name="txtNilai",
-                 keys=on_card(b.caption_top(b.DISPLAY, 150, 560 + 30)))
+        lay.text("Nilaimu", b.READ_BOLD, 52, t["ink"], COL_X + medal[0] - 200, 0, 400, frm=f0, to=f1,
+                 keys=on_card(b.caption_top(b.READ_BOLD, 52, medal[1] - 100)))
+        lay.text("", b.DISPLAY, 150, t["dark"], COL_X + medal[0] - 170, 0, 340, frm=f0, to=f1, name="txtNilai",
+                 keys=on_card(b.caption_top(b.DISPLAY, 150, medal[1] + 40)))
         chars = sym.layer("characters")
         for cname, ccls in (("charHappy", "mcCharCloseHappy"), ("charSad", "mcCharCloseSad")):
-            chars.place(ccls, name=cname, frm=f0, to=f1, x=COL_X + 690 - CHAR_W / 2, keys=on_card(900 - CHAR_H))
+            chars.place(ccls, name=cname, frm=f0, to=f1, x=COL_X + stand[0] - CHAR_W * k / 2,
+                        keys=on_card(stand[1] - CHAR_H * k + 10, {"scale": k}))
         lay.text("Terima kasih sudah berlatih!", b.READ_BOLD, 40, b.INK_SOFT, COL_X + 40, 0, COL_W - 80,
-                 frm=f0, to=f1, keys=on_card(b.caption_top(b.READ_BOLD, 40, 1055)))
-        sym.layer("finish").place("mcbtnSelesai", name="btnSelesai", frm=f0, to=f1, x=(b.W - BTN_W) / 2, y=1580)
+                 frm=f0, to=f1, keys=on_card(b.caption_top(b.READ_BOLD, 40, 930)))
+        sym.layer("finish").place("mcbtnSelesai", name="btnSelesai", frm=f0, to=f1, x=(b.W - BTN_W) / 2,
+                                 y=cy + ch + 100)
