@@ -2,7 +2,7 @@
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
 Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml. Both are generated and committed; edit this
+assets/library/{shell,home,menus,nav,screens}.xml; the modules beside it (quiz.py) write their own. Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
@@ -17,6 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
+import quiz  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -913,17 +914,21 @@ SCREENS = [
     ("AIPLidah", "mcPenyakitLidah", "Penyakit & Merawat Lidah", "ai", lambda: with_bandage(icons.tongue())),
     ("AIKulitAll", "mcPanelPartKulitAll", "Kulit", "ai", icons.hand),
     ("AIPKulit", "mcPenyakitKulit", "Penyakit & Merawat Kulit", "ai", lambda: with_bandage(icons.hand())),
-    ("AIEval", "mcEvalAI", "Latihan Alat Indra", "ai", icons.quiz),
     ("PDJantung", "mcPanelPartJantung", "Jantung", "pd", icons.heart),
     ("PDPembuluh", "mcPembuluh", "Pembuluh Darah", "pd", icons.vessels),
     ("PDBesar", "mcSistemPDBesar", "Peredaran Darah Besar", "pd", icons.big_circulation),
     ("PDKecil", "mcSistemPDKecil", "Peredaran Darah Kecil", "pd", icons.small_circulation),
     ("PDPenyakit", "mcPenyakitPD", "Penyakit & Merawat\nPeredaran Darah", "pd",
      lambda: with_bandage(icons.heart())),
-    ("PDEval", "mcEvalPD", "Latihan Peredaran Darah", "pd", icons.quiz),
 ]
 
 CARD_W, CARD_H = 800, 1120
+
+
+def sub_screens():
+    """Every sub-screen of the main stage, the sense organs' first: (label, class, theme)."""
+    rows = [(s[0], s[1], s[3]) for s in SCREENS] + quiz.SECTIONS
+    return [r for topic in ("ai", "pd") for r in rows if r[2] == topic]
 TITLE_W = 860
 
 
@@ -973,7 +978,7 @@ def main_stage():
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(SCREENS)]), root=True))
+        [(s[0], 16 + 5 * i) for i, s in enumerate(sub_screens())]), root=True))
     bg = sym.layer("bg")
     # The first frame is a flat sky: it draws at once, and the home scene follows on the next.
     bg.rect("#BDE6FF", W, H, frm=1, to=1)
@@ -986,7 +991,7 @@ def main_stage():
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)
     pages.place("mcPagePD", name="pagePD", frm=11, to=15)
-    for i, (label, cls, *_rest) in enumerate(SCREENS):
+    for i, (label, cls, _theme) in enumerate(sub_screens()):
         f = 16 + 5 * i
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")
@@ -1016,6 +1021,7 @@ def main():
     menus()
     nav()
     screens()
+    quiz.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)
