@@ -7,6 +7,11 @@ namespace jt::nav {
 using screen::Click;
 using screen::Route;
 
+namespace {
+const char kGesturePress = 0;
+const char kGestureRelease = 0;
+}  // namespace
+
 NavContent::NavContent(screen::Topic topic) : table_(navTable(topic)) {
     const auto groups = table_.groups();
     groupButtons_.resize(groups.size());
@@ -29,6 +34,7 @@ void NavContent::bind() {
 void NavContent::setUp() {
     stop();
     screen::StageLink& sceneParent = takeLink(2);
+    watchGestures();
     const auto groups = table_.groups();
     for (size_t i = 0; i < groups.size(); ++i) {
         const Route& g = groups[i];
@@ -37,7 +43,8 @@ void NavContent::setUp() {
                             .click = Click::AfterAction,
                             .action = [this, &g, button] { chooseGroup(g, button); },
                             .afterClick = [this] { traceCurrentPart(); },
-                            .showsLooks = [this, &g] { return !isCurrentGroup(g); }});
+                            .showsLooks = [this, &g] { return !isCurrentGroup(g); },
+                            .actsIf = releaseGate(g.groupActsOn)});
     }
 
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -53,6 +60,7 @@ void NavContent::setUp() {
         break;
     }
     if (destroyed()) return;
+    updatePartReach();
     traceCurrentPart();
     if (cekBtn_) playFrom(*cekBtn_);
 
@@ -62,7 +70,8 @@ void NavContent::setUp() {
         wireButton(button, {.click = Click::AfterAction,
                             .action = [this, &p, button] { choosePart(p, button); },
                             .afterClick = [this] { traceCurrentPart(); },
-                            .showsLooks = [this, &p] { return !isCurrentPart(p); }});
+                            .showsLooks = [this, &p] { return !isCurrentPart(p); },
+                            .actsIf = releaseGate(screen::ActsOn::Release)});
     }
 }
 
@@ -101,6 +110,7 @@ void NavContent::chooseGroup(const Route& g, Clip* button) {
         cekBtn_ = g.group;
         button->playFrom("actv");
     }
+    updatePartReach();
     link().playFrom(g.subScreen);
 }
 
@@ -110,6 +120,43 @@ void NavContent::choosePart(const NavPart& p, Clip* button) {
     button->playFrom("actv");
     cekPart_ = p.value;
     link().playFrom(p.subScreen);
+}
+
+std::function<bool()> NavContent::releaseGate(screen::ActsOn actsOn) {
+    if (actsOn == screen::ActsOn::Press) return {};
+    return [this] { return pressBeganInside_; };
+}
+
+void NavContent::updatePartReach() {
+    for (size_t i = 0; i < table_.parts.size(); ++i)
+        if (partButtons_[i]) partButtons_[i]->setPointerTarget(cekBtn_ == table_.parts[i].group);
+}
+
+// A release on a content button counts only when the gesture's press began on the content: a press
+// on the handle can slide the content under the finger before the release, and that release must not
+// choose. The stage sees every press and release last, after the content's own buttons.
+void NavContent::watchGestures() {
+    watched_ = stage();
+    if (!watched_) return;
+    auto alive = aliveToken();
+    watched_->addListener(EventType::Press, {this, &kGesturePress}, [this, alive](Event& e) {
+        auto a = alive.lock();
+        if (!a || !*a) return;
+        pressBeganInside_ = false;
+        for (const DisplayObject* o = e.target; o; o = o->parent())
+            if (o == this) pressBeganInside_ = true;
+    });
+    watched_->addListener(EventType::Release, {this, &kGestureRelease}, [this, alive](Event&) {
+        auto a = alive.lock();
+        if (a && *a) pressBeganInside_ = false;
+    });
+}
+
+void NavContent::onDestroyed() {
+    if (!watched_) return;
+    watched_->removeListener(EventType::Press, {this, &kGesturePress});
+    watched_->removeListener(EventType::Release, {this, &kGestureRelease});
+    watched_ = nullptr;
 }
 
 void NavContent::traceCurrentPart() {

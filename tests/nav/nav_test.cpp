@@ -236,5 +236,104 @@ TEST_F(NavTest, CirculationGroupsActOnPressAndReleaseTheCurrentPart) {
     EXPECT_EQ(sounds(), (Lines{kClick}));
 }
 
+// A group change takes the old group's part buttons out of reach at once, while they still fade out:
+// a quick tap where one of them is shown picks nothing.
+struct FadingPartRow {
+    const char* name;
+    const char* homeButton;
+    const char* menuButton;
+    const char* drawer;
+    const char* newGroup;     // pressed and released at once
+    const char* oldPart;      // of the group that was current; tapped right after
+    const char* section;      // where the group change leads, and where the main stage stays
+    const char* cekPart;
+    const char* oldGroup;     // chosen again later: its parts are reachable again
+    const char* oldSection;
+};
+
+class FadingParts : public NavTest, public ::testing::WithParamInterface<FadingPartRow> {};
+
+TEST_P(FadingParts, AFadingPartOfTheOldGroupTakesNoTap) {
+    const FadingPartRow& r = GetParam();
+    startHome();
+    enterTopic(r.homeButton, r.menuButton);
+    openDrawer(r.drawer);
+    const std::string content = std::string(r.drawer) + ".navSideCont.";
+    const Point oldPart = at(content + r.oldPart)->stageBounds()->centre();
+    tap(content + r.newGroup);
+    ASSERT_EQ(section(), r.section);
+    frames(2);
+    ASSERT_GT(at(content + r.oldPart)->alpha(), 0) << "the old group's part is still shown";
+    host.tapAt(oldPart);
+    EXPECT_EQ(section(), r.section);
+    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"), r.cekPart);
+    EXPECT_EQ(label(content + r.oldPart), "up");
+    frames(60);
+    tap(content + r.oldGroup);
+    frames(60);
+    EXPECT_EQ(section(), r.oldSection);
+    tap(content + r.oldPart);
+    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"),
+              "\"" + std::string(r.oldPart).substr(3) + "\"")
+        << "the old group's parts are reachable again once it is current";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawers, FadingParts,
+    ::testing::Values(FadingPartRow{"Circulation", "btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "btnEvalPDSide",
+                                    "btnPembuluh", "PDEval", "null", "btnOrganSide", "PDJantung"},
+                      FadingPartRow{"SenseOrgans", "btnHomeAI", "pageAI.btnMata", "btnSideNavAI", "btnTelingaSide",
+                                    "btnBMata", "AITelingaAll", "\"TelingaAll\"", "btnMataSide", "AIPlMata"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A release on a content button chooses only when the gesture's press began inside the content.
+TEST_F(NavTest, AReleaseOnTheContentAfterAPressOutsideItChoosesNothing) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnMata");
+    const std::string part = ai("navSideCont.btnPMata");
+    // The quick double tap on the handle: the second press plays the closing from the open frame, so
+    // the content jumps under the finger.
+    tap(ai("btnSideNavA"));
+    frames(3);
+    sounds();
+    trace();
+    const Point handle = at(ai("btnSideNavA"))->stageBounds()->centre();
+    host.tapAt(handle);
+    EXPECT_EQ(section(), "AIPlMata");
+    EXPECT_EQ(sounds(), Lines{}) << "the closing handle is silent and the release chooses nothing";
+    EXPECT_EQ(trace(), Lines{});
+
+    struct Origin {
+        const char* name;
+        const char* path;  // pressed at its centre, or at `at` when null
+        Point at;
+    };
+    for (const Origin& o : {Origin{"handle", "btnSideNavAI.btnSideNavA", {}},
+                            Origin{"dim background", nullptr, {1000, 1000}},
+                            Origin{"page above the drawer", nullptr, {540, 150}}}) {
+        frames(30);
+        openDrawer("btnSideNavAI");
+        sounds();
+        const Point from = o.path ? at(o.path)->stageBounds()->centre() : o.at;
+        host.stage().pointerMove(from);
+        host.stage().pointerDown(from);
+        const Point target = at(part)->stageBounds()->centre();
+        host.stage().pointerMove(target);
+        host.stage().pointerUp(target);
+        EXPECT_EQ(section(), "AIPlMata") << o.name;
+        EXPECT_EQ(field(ai("navSideCont"), "cekPart"), "\"PlMata\"") << o.name;
+        EXPECT_EQ(sounds(), Lines{}) << o.name;
+        EXPECT_EQ(trace(), Lines{}) << o.name;
+    }
+
+    frames(30);
+    if (field("btnSideNavAI", "upAI") == "false") openDrawer("btnSideNavAI");
+    press(ai("navSideCont.btnBMata"));
+    const Point target = at(part)->stageBounds()->centre();
+    host.stage().pointerMove(target);
+    host.stage().pointerUp(target);
+    EXPECT_EQ(section(), "AIPMata") << "a press on one content button and a release on another chooses the second";
+}
+
 }  // namespace
 }  // namespace jt::test
