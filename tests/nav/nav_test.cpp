@@ -2,6 +2,7 @@
 
 #include "shell/main_stage.h"
 #include "tests/support/lesson_fixture.h"
+#include "tests/support/route_cases.h"
 
 namespace jt::test {
 namespace {
@@ -28,21 +29,10 @@ protected:
     std::unique_ptr<Sound> narration;
 };
 
-struct RouteRow {
-    const char* homeButton;
-    const char* menuButton;
-    const char* drawer;
-    const char* section;
-    const char* cekBtn;
-    const char* cekPart;     // as printed: a JSON string or null
-    const char* groupButton;
-    const char* partButton;  // "" when no part is marked
-};
-
-class NavRouting : public NavTest, public ::testing::WithParamInterface<RouteRow> {};
+class NavRouting : public NavTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
-    const RouteRow& r = GetParam();
+    const RouteCase& r = GetParam();
     startHome();
     enterTopic(r.homeButton, r.menuButton);
     const std::string drawer = r.drawer;
@@ -61,20 +51,8 @@ TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
     EXPECT_FALSE(clip(drawer + ".navSideCont")->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NavRouting,
-    ::testing::Values(
-        RouteRow{"btnHomeAI", "pageAI.btnMata", "btnSideNavAI", "AIPlMata", "mataDown", "\"PlMata\"", "btnMataSide", "btnPlMata"},
-        RouteRow{"btnHomeAI", "pageAI.btnTelinga", "btnSideNavAI", "AITelingaAll", "telingaDown", "\"TelingaAll\"", "btnTelingaSide", "btnTelingaAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnHidung", "btnSideNavAI", "AIHidungAll", "hidungDown", "\"HidungAll\"", "btnHidungSide", "btnHidungAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnLidah", "btnSideNavAI", "AILidahAll", "lidahDown", "\"LidahAll\"", "btnLidahSide", "btnLidahAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnKulit", "btnSideNavAI", "AIKulitAll", "kulitDown", "\"KulitAll\"", "btnKulitSide", "btnKulitAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnEvalAI", "btnSideNavAI", "AIEval", "evalAIDown", "null", "btnEvalAISide", ""},
-        RouteRow{"btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "PDJantung", "organDown", "\"Jantung\"", "btnOrganSide", "btnJantung"},
-        RouteRow{"btnHomePD", "pagePD.btnSistem", "btnSideNavPD", "PDBesar", "sistemDown", "\"PDBesar\"", "btnSistemSide", "btnPDBesar"},
-        RouteRow{"btnHomePD", "pagePD.btnPenyakitPD", "btnSideNavPD", "PDPenyakit", "penyakitDown", "null", "btnPenyakitPDSide", ""},
-        RouteRow{"btnHomePD", "pagePD.btnEvalPD", "btnSideNavPD", "PDEval", "evalPDDown", "null", "btnEvalPDSide", ""}),
-    [](const auto& info) { return std::string(info.param.section); });
+INSTANTIATE_TEST_SUITE_P(Table, NavRouting, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.section); });
 
 TEST_F(NavTest, MataRoutingReentersTheFirstSubScreenWithoutDoublingReactions) {
     startHome();
