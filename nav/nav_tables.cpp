@@ -31,14 +31,18 @@ constexpr int kCirculationClosingEnds[] = {21, 41, 62, 81};
 }  // namespace
 
 const NavTable& senseOrganNav() {
-    static const NavTable t{
-        .topic = screen::Topic::SenseOrgans, .parts = kSenseOrganParts, .closingEnds = kSenseOrganClosingEnds};
+    static const NavTable t{.topic = screen::Topic::SenseOrgans,
+                            .handleClick = HandleClick::OnOpening,
+                            .parts = kSenseOrganParts,
+                            .closingEnds = kSenseOrganClosingEnds};
     return t;
 }
 
 const NavTable& circulationNav() {
-    static const NavTable t{
-        .topic = screen::Topic::Circulation, .parts = kCirculationParts, .closingEnds = kCirculationClosingEnds};
+    static const NavTable t{.topic = screen::Topic::Circulation,
+                            .handleClick = HandleClick::OnOpeningAndClosing,
+                            .parts = kCirculationParts,
+                            .closingEnds = kCirculationClosingEnds};
     return t;
 }
 

@@ -7,8 +7,8 @@
 namespace jt::nav {
 
 void registerClasses(lib::Registry& r) {
-    screen::addScreen<SideNav>(r, "mcbtnSideNavAI", false);
-    screen::addScreen<SideNav>(r, "mcbtnSideNavPD", true);
+    screen::addScreen<SideNav>(r, "mcbtnSideNavAI", screen::Topic::SenseOrgans);
+    screen::addScreen<SideNav>(r, "mcbtnSideNavPD", screen::Topic::Circulation);
     screen::addScreen<NavContent>(r, "mcNavSideCont", screen::Topic::SenseOrgans);
     screen::addScreen<NavContent>(r, "mcNavSidePDCont", screen::Topic::Circulation);
 }

@@ -2,7 +2,7 @@
 
 namespace jt::nav {
 
-SideNav::SideNav(bool clickOnClose) : clickOnClose_(clickOnClose) {
+SideNav::SideNav(screen::Topic topic) : handleClick_(navTable(topic).handleClick) {
     needChild(handle_, "btnSideNavA");
     needChild(bgSide_, "bgSide");
     needChild(navSideCont_, "navSideCont");
@@ -32,15 +32,17 @@ void SideNav::setUp() {
 
 void SideNav::onHandlePress() {
     screen::StageLink& sceneParent = link();
+    const bool clickOnClose = handleClick_ == HandleClick::OnOpeningAndClosing;
     if (upAI_) {
         playFrom("downOut");
         upAI_ = false;
-        if (clickOnClose_) sceneParent.playClick();
+        if (clickOnClose) sceneParent.playClick();
     } else {
-        if (!clickOnClose_) sceneParent.playClick();
+        // The sense-organ handle clicks before the drawer opens, the circulation one after.
+        if (!clickOnClose) sceneParent.playClick();
         playFrom("downIn");
         upAI_ = true;
-        if (clickOnClose_) sceneParent.playClick();
+        if (clickOnClose) sceneParent.playClick();
     }
 }
 
