@@ -258,10 +258,14 @@ TEST_P(FadingParts, AFadingPartOfTheOldGroupTakesNoTap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawers, FadingParts,
-    ::testing::Values(FadingPartRow{"Circulation", "btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "btnEvalPDSide",
-                                    "btnPembuluh", "PDEval", "null", "btnOrganSide", "PDJantung"},
-                      FadingPartRow{"SenseOrgans", "btnHomeAI", "pageAI.btnMata", "btnSideNavAI", "btnTelingaSide",
-                                    "btnBMata", "AITelingaAll", "\"TelingaAll\"", "btnMataSide", "AIPlMata"}),
+    ::testing::Values(
+        FadingPartRow{.name = "Circulation", .homeButton = "btnHomePD", .menuButton = "pagePD.btnOrgan",
+                      .drawer = "btnSideNavPD", .newGroup = "btnEvalPDSide", .oldPart = "btnPembuluh",
+                      .section = "PDEval", .cekPart = "null", .oldGroup = "btnOrganSide", .oldSection = "PDJantung"},
+        FadingPartRow{.name = "SenseOrgans", .homeButton = "btnHomeAI", .menuButton = "pageAI.btnMata",
+                      .drawer = "btnSideNavAI", .newGroup = "btnTelingaSide", .oldPart = "btnBMata",
+                      .section = "AITelingaAll", .cekPart = "\"TelingaAll\"", .oldGroup = "btnMataSide",
+                      .oldSection = "AIPlMata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A release on a content button chooses only when the gesture's press began inside the content.
