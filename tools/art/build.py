@@ -491,7 +491,8 @@ def home():
     banner = banner_svg("home/title.svg", title_w, title_h, "home")
     guide = character()
 
-    sym = define("home", Sym("mcPageHome", 40, "out:22"))
+    # the in transition stops on frame 21; frame 40, which ends the out transition, has code
+    sym = define("home", Sym("mcPageHome", 40, "out:22", stops="21"))
     art = sym.layer("art")
     tx, ty = (W - title_w) / 2, 220
 
@@ -567,7 +568,8 @@ PD_PARTS = [
 
 
 def menu_page(cls, title, theme, groups, top, pitch, bw, extra=None):
-    sym = define("menus", Sym(cls, 40, "out:21"))
+    # the in transition stops on frame 20; frame 40, which ends the out transition, has code
+    sym = define("menus", Sym(cls, 40, "out:21", stops="20"))
     art = sym.layer("art")
     bh = 150
     rel = f"menus/title-{theme}.svg"
@@ -810,7 +812,10 @@ def drawer_content(cls, title, theme, motif, groups, segments):
     labels = []
     for open_label, open_from, close_label, _open_end, close_from, _close_end in segments:
         labels += [(open_from, open_label), (close_from, close_label)]
-    sym = define("nav", Sym(cls, segments[-1][5], " ".join(f"{name}:{frame}" for frame, name in sorted(labels))))
+    # every opening segment stops at its end; the ends of the closing segments have code
+    stops = " ".join(str(s[3]) for s in segments)
+    sym = define("nav", Sym(cls, segments[-1][5], " ".join(f"{name}:{frame}" for frame, name in sorted(labels)),
+                            stops=stops))
 
     panel = sym.layer("panel")
     panel.image(drawer_panel(theme, motif), DRAWER_W, DRAWER_H)
@@ -855,7 +860,8 @@ def drawer_content(cls, title, theme, motif, groups, segments):
 
 
 def drawer(cls, content_cls):
-    sym = define("nav", Sym(cls, 31, "up:1 downIn:7 downOut:19"))
+    # shut on frame 6, open on frame 18; frames 7 and 31 have code
+    sym = define("nav", Sym(cls, 31, "up:1 downIn:7 downOut:19", stops="6 18"))
     shut, opened = {"x": -DRAWER_W}, {"x": 0}
     x_keys = hold(1, shut) + tween(7, shut, 18, opened) + hold(19, opened) + tween(19, opened, 31, shut, ease_in_out)
     # the dim comes up mostly as the drawer arrives and goes early as it leaves, so the strip between
@@ -978,7 +984,9 @@ def main_stage():
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(sub_screens())]), root=True))
+        [(s[0], 16 + 5 * i) for i, s in enumerate(sub_screens())]),
+        # every section ends on a stop: home, the two menus, then every fifth frame
+        stops=" ".join(str(f) for f in [5, 10, 15] + list(range(20, 111, 5))), root=True))
     bg = sym.layer("bg")
     # The first frame is a flat sky: it draws at once, and the home scene follows on the next.
     bg.rect("#BDE6FF", W, H, frm=1, to=1)
