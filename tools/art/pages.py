@@ -247,7 +247,8 @@ def breadcrumb(lay, theme, label):
     h = text_height(B.READ_BOLD, CRUMB_SIZE, text, wrap)
     if h > B.line_height(B.READ_BOLD, CRUMB_SIZE):
         raise SystemExit(f"{label}: the breadcrumb does not fit one line")
-    lay.text(text, B.READ_BOLD, CRUMB_SIZE, B.THEMES[theme]["ink"], CRUMB_X + 10, CRUMB_Y + (CRUMB_H - h) / 2, wrap,
+    # the page writes its breadcrumb at set-up; the box is laid out for that text
+    lay.text("", B.READ_BOLD, CRUMB_SIZE, B.THEMES[theme]["ink"], CRUMB_X + 10, CRUMB_Y + (CRUMB_H - h) / 2, wrap,
              h, align="center", wrap=True, name="txtBreadCrumb")
 
 
