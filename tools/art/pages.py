@@ -260,11 +260,12 @@ def band(lay, label, theme, x, y, w, h):
     s.add(rect(0, 10, w, h, 40, fill=t["soft"]), rect(0, 0, w, h, 40, fill=t["pale"]))
     drawings = PICTURES[label]()
     n = len(drawings)
-    size = min(h - 30, (w - 40) / n - 30)
+    disc = min(h - 24, (w - 40) / n - 30)
+    size = disc * 0.78
     for i, d in enumerate(drawings):
         cx = w * (i + 0.5) / n
         cy = h / 2
-        s.add(circle(cx, cy, size / 2 + 10, fill=B.WHITE))
+        s.add(circle(cx, cy, disc / 2, fill=B.WHITE))
         s.add(place(d, cx - size / 2, cy - size / 2, size))
     B.write_svg(rel, s)
     lay.image(rel, w, h + 10, x=x, y=y)
@@ -329,7 +330,7 @@ def system_page(label, cls, title, drawing, theme="pd"):
     # the card, seen through its 728 x 500 window
     art.place("mcInfoPart", name="infoPart", x=176.5, y=880)
     # the sheet's own border runs on below the window; this edge closes it where the window ends
-    art.rect(CARD_BORDER, INFO_W, 3, x=176.5, y=880 + INFO_WINDOW - 3)
+    art.rect(CARD_BORDER, INFO_W, 3, x=176.5, y=880 + INFO_WINDOW)
     art.place("mcStatScroll", name="statScrollInfo", x=176.5 + INFO_W + 16, y=880 + INFO_WINDOW - STAT_H)
     band(art, label, theme, tx, 880 + INFO_WINDOW + 50, tw, 280)
     breadcrumb(art, theme, label)
