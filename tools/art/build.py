@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
-Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml. Both are generated and committed; edit this
+Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell,pages} and the library files
+assets/library/{shell,home,menus,nav,screens,pages}.xml (pages: tools/art/pages.py). Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
