@@ -1,7 +1,5 @@
 #include "pages/page_table.h"
 
-#include <cstring>
-
 namespace jt::pages {
 namespace {
 
@@ -73,11 +71,5 @@ const PageRow kPages[] = {
 }  // namespace
 
 std::span<const PageRow> pageTable() { return kPages; }
-
-const PageRow* pageRow(const char* className) {
-    for (const PageRow& row : kPages)
-        if (std::strcmp(row.className, className) == 0) return &row;
-    return nullptr;
-}
 
 }  // namespace jt::pages

@@ -33,7 +33,5 @@ struct PageRow {
 };
 
 std::span<const PageRow> pageTable();
-/// The row of a class, or null.
-const PageRow* pageRow(const char* className);
 
 }  // namespace jt::pages

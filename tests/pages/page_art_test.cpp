@@ -87,6 +87,12 @@ TEST_F(PageArtTest, EveryPagesTextFitsItsWindowAndItsCardsTravel) {
         ASSERT_TRUE(crumb);
         EXPECT_LE(measuredWidth(crumb->style(), row.breadcrumb), crumb->boxWidth()) << "the breadcrumb fits one line";
 
+        if (row.card) {
+            auto* card = page->child<Clip>(row.card->instance);
+            ASSERT_TRUE(card);
+            EXPECT_EQ(card->className(), row.card->cardClass);
+            EXPECT_EQ(page->child<Clip>("statScrollInfo")->className(), "mcStatScroll");
+        }
         const bool longCard = row.card && !row.textSource;
         if (!longCard) {
             if (row.textSource) continue;  // the info card's texts come from data.xml (checked with the panels)
