@@ -1,6 +1,7 @@
 #include "app/lesson.h"
 
 #include "nav/register.h"
+#include "pages/register.h"
 #include "quiz/register.h"
 #include "shell/register.h"
 
@@ -9,6 +10,7 @@ namespace jt::app {
 void registerLesson(lib::Registry& registry) {
     shell::registerClasses(registry);
     nav::registerClasses(registry);
+    pages::registerClasses(registry);
     quiz::registerClasses(registry);
 }
 

@@ -2,7 +2,8 @@
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
 Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml; the modules beside it (quiz.py) write their own. Both are generated and committed; edit this
+assets/library/{shell,home,menus,nav,screens}.xml; the modules beside it write their own (pages.py: the info
+card, the scroll indicator and the pages; quiz.py: the quizzes). Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
@@ -18,13 +19,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
 import quiz  # noqa: E402
+import pages  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 LIB = ROOT / "assets" / "library"
-ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell")
-LIB_FILES = ("shell", "home", "menus", "nav", "screens")
+ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell", "pages")
+LIB_FILES = ("shell", "home", "menus", "nav", "screens", "pages")
 
 W, H = 1080, 1920
 TOP_BAR = 200
@@ -902,39 +904,33 @@ def nav():
 
 # ---- the sub-screens ------------------------------------------------------------------------------
 
-def with_bandage(drawing):
-    return drawing + g(icons.bandage(), transform="translate(52 56) scale(0.46)")
+# Every sub-screen of the main stage, in the order of its sections: (label, class).
+SUB_SCREENS = [
+    ("AIPlMata", "mcPanelPartPlMata"), ("AIBMata", "mcPanelPartBMata"), ("AIPMata", "mcPenyakitMata"),
+    ("AITelingaAll", "mcPanelPartTelingaAll"), ("AITelingaDalam", "mcPanelPartTelingaDalam"),
+    ("AIPTelinga", "mcPenyakitTelinga"), ("AIHidungAll", "mcPanelPartHidungAll"), ("AIPHidung", "mcPenyakitHidung"),
+    ("AILidahAll", "mcPanelPartLidahAll"), ("AIPLidah", "mcPenyakitLidah"), ("AIKulitAll", "mcPanelPartKulitAll"),
+    ("AIPKulit", "mcPenyakitKulit"), ("AIEval", "mcEvalAI"), ("PDJantung", "mcPanelPartJantung"),
+    ("PDPembuluh", "mcPembuluh"), ("PDBesar", "mcSistemPDBesar"), ("PDKecil", "mcSistemPDKecil"),
+    ("PDPenyakit", "mcPenyakitPD"), ("PDEval", "mcEvalPD"),
+]
 
-
+# Placeholder cards for the sub-screens whose own artwork is not drawn yet (the pages are in pages.py).
 SCREENS = [
     # label, class, title, theme, drawing
     ("AIPlMata", "mcPanelPartPlMata", "Pelindung Mata", "ai", icons.eye_protector),
     ("AIBMata", "mcPanelPartBMata", "Bola Mata", "ai", icons.eyeball),
-    ("AIPMata", "mcPenyakitMata", "Penyakit & Merawat Mata", "ai", lambda: with_bandage(icons.eye())),
     ("AITelingaAll", "mcPanelPartTelingaAll", "Telinga", "ai", icons.ear),
     ("AITelingaDalam", "mcPanelPartTelingaDalam", "Telinga Tengah & Dalam", "ai", icons.cochlea),
-    ("AIPTelinga", "mcPenyakitTelinga", "Penyakit & Merawat Telinga", "ai", lambda: with_bandage(icons.ear())),
     ("AIHidungAll", "mcPanelPartHidungAll", "Hidung", "ai", icons.nose),
-    ("AIPHidung", "mcPenyakitHidung", "Penyakit & Merawat Hidung", "ai", lambda: with_bandage(icons.nose())),
     ("AILidahAll", "mcPanelPartLidahAll", "Lidah", "ai", icons.tongue),
-    ("AIPLidah", "mcPenyakitLidah", "Penyakit & Merawat Lidah", "ai", lambda: with_bandage(icons.tongue())),
     ("AIKulitAll", "mcPanelPartKulitAll", "Kulit", "ai", icons.hand),
-    ("AIPKulit", "mcPenyakitKulit", "Penyakit & Merawat Kulit", "ai", lambda: with_bandage(icons.hand())),
     ("PDJantung", "mcPanelPartJantung", "Jantung", "pd", icons.heart),
-    ("PDPembuluh", "mcPembuluh", "Pembuluh Darah", "pd", icons.vessels),
-    ("PDBesar", "mcSistemPDBesar", "Peredaran Darah Besar", "pd", icons.big_circulation),
-    ("PDKecil", "mcSistemPDKecil", "Peredaran Darah Kecil", "pd", icons.small_circulation),
-    ("PDPenyakit", "mcPenyakitPD", "Penyakit & Merawat\nPeredaran Darah", "pd",
-     lambda: with_bandage(icons.heart())),
 ]
 
 CARD_W, CARD_H = 800, 1120
 
 
-def sub_screens():
-    """Every sub-screen of the main stage, the sense organs' first: (label, class, theme)."""
-    rows = [(s[0], s[1], s[3]) for s in SCREENS] + quiz.SECTIONS
-    return [r for topic in ("ai", "pd") for r in rows if r[2] == topic]
 TITLE_W = 860
 
 
@@ -984,7 +980,7 @@ def main_stage():
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(sub_screens())]),
+        [(s[0], 16 + 5 * i) for i, s in enumerate(SUB_SCREENS)]),
         # every section ends on a stop: home, the two menus, then every fifth frame
         stops=" ".join(str(f) for f in [5, 10, 15] + list(range(20, 111, 5))), root=True))
     bg = sym.layer("bg")
@@ -999,7 +995,7 @@ def main_stage():
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)
     pages.place("mcPagePD", name="pagePD", frm=11, to=15)
-    for i, (label, cls, _theme) in enumerate(sub_screens()):
+    for i, (label, cls) in enumerate(SUB_SCREENS):
         f = 16 + 5 * i
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")
@@ -1030,6 +1026,7 @@ def main():
     nav()
     screens()
     quiz.build(sys.modules[__name__])
+    pages.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)
