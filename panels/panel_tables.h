@@ -71,6 +71,6 @@ inline constexpr double kTitleTimerMs = 500;
 inline constexpr double kCardRestY = 880;   ///< the info card's resting y on every panel
 inline constexpr double kCardX = 176.5;
 /// The window through which the list is seen, below the top of maskNavPart (width, height).
-inline constexpr double kListWindowW = 660, kListWindowH = 800;
+inline constexpr double kListWindowW = 720, kListWindowH = 800;
 
 }  // namespace jt::panels

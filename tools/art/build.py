@@ -17,6 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
+import panels  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -947,6 +948,8 @@ def card_svg(rel, theme, drawing):
 
 def screens():
     for label, cls, title, theme, drawing in SCREENS:
+        if cls.startswith("mcPanelPart"):
+            continue  # tools/art/panels.py draws the organ explorer panels
         sym = define("screens", Sym(cls, 1))
         lay = sym.layer("art")
         lines = title.count("\n") + 1
@@ -1016,6 +1019,7 @@ def main():
     menus()
     nav()
     screens()
+    panels.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)
