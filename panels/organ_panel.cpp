@@ -96,8 +96,7 @@ void OrganPanel::startUp() {
     if (navPartCont_) navPartCont_->setVisible(false);
     if (bgPart_) bgPart_->setVisible(false);
     cekTitle_ = false;
-    LoaderXML_ = std::make_unique<FileLoad>(*this);
-    LoaderXML_->load("data.xml", [this](const std::string& text) { processXML(text); });
+    LoaderXML_.start([this] { processXML(); });
     if (table_.listDrag && navPartCont_) {
         cekMove_ = false;
         navPartCont_->on<&OrganPanel::contDown>(EventType::Press, this);
@@ -114,7 +113,7 @@ void OrganPanel::startUp() {
         b->on<&OrganPanel::pnOut>(EventType::Leave, this);
     }
     if (bgPart_) bgPart_->on<&OrganPanel::bgPartDown>(EventType::Press, this);
-    // The info card's own handlers (drag, indicator, trace lines) are the card's shared code.
+    info_.wire(infoPart_, statScrollInfo_);
     wantedFrame_ = 0;
     for (Clip* m : models_) {
         if (!m) continue;
@@ -126,10 +125,7 @@ void OrganPanel::startUp() {
     followMask();
 }
 
-void OrganPanel::processXML(const std::string& text) {
-    std::optional<content::ContentDocument> doc = content::ContentDocument::parse(text);
-    if (!doc) return;
-    myXML_ = std::move(doc);
+void OrganPanel::processXML() {
     for (int i = 1; i < table_.size(); ++i) {
         if (models_[i]) models_[i]->setVisible(false);
         if (characters_[i]) characters_[i]->setVisible(false);
@@ -151,22 +147,23 @@ void OrganPanel::firstSelection() {
     if (buttons_[0]) buttons_[0]->playFrom("down");
     if (captTitlePart_) captTitlePart_->setText(title(0));
     if (captInfoPart_) captInfoPart_->setText(text(0));
-    recY_ = table_.entries[0].recY;
-    limitY_ = table_.entries[0].limitY;
+    info_.setTravel(table_.entries[0].recY, table_.entries[0].limitY);
     if (txtBreadCrumb_)
         txtBreadCrumb_->setText(table_.firstBreadcrumb ? table_.firstBreadcrumb : table_.entries[0].breadcrumb);
-    showTravel();
+    info_.showTravel();
     if (btnPrevPart_) btnPrevPart_->playFrom("dis");
     if (btnNextPart_) btnNextPart_->playFrom("up");
     if (link().currentLabel() == table_.label) link().playNarration(*narrators_[0]);
 }
 
 std::string OrganPanel::title(int i) const {
-    return myXML_ ? myXML_->text(std::string(table_.entries[i].source) + "/KET(infoTitle)") : "";
+    const content::ContentDocument* doc = LoaderXML_.myXML();
+    return doc ? doc->text(std::string(table_.entries[i].source) + "/KET(infoTitle)") : "";
 }
 
 std::string OrganPanel::text(int i) const {
-    return myXML_ ? myXML_->text(std::string(table_.entries[i].source) + "/KET(infoContent)") : "";
+    const content::ContentDocument* doc = LoaderXML_.myXML();
+    return doc ? doc->text(std::string(table_.entries[i].source) + "/KET(infoContent)") : "";
 }
 
 // [SECTION] the list drawer
@@ -247,7 +244,7 @@ void OrganPanel::btnDown(Event& e) {
     if (i < 0) return;
     if (table_.listDrag && cekMove_) return;
     if (!cekTitle_ || b->currentLabel() == "down") return;
-    if (!myXML_) inputBeforeParse_ = true;
+    if (!LoaderXML_.myXML()) inputBeforeParse_ = true;
     btnUp();
     select(i);
     b->playFrom("down");
@@ -297,7 +294,7 @@ void OrganPanel::select(int i) {
 void OrganPanel::pnUp(Event& e) {
     auto* b = dynamic_cast<Clip*>(e.currentTarget);
     if (b == btnPrevPart_ && b->currentLabel() != "dis") {
-        if (!myXML_) inputBeforeParse_ = true;
+        if (!LoaderXML_.myXML()) inputBeforeParse_ = true;
         btnUp();
         if (cekClick_ >= 1) {
             select(cekClick_ - 1);
@@ -305,7 +302,7 @@ void OrganPanel::pnUp(Event& e) {
         }
         link().playClick();
     } else if (b == btnNextPart_ && b->currentLabel() != "dis") {
-        if (!myXML_) inputBeforeParse_ = true;
+        if (!LoaderXML_.myXML()) inputBeforeParse_ = true;
         btnUp();
         if (cekClick_ <= table_.size() - 2) {
             select(cekClick_ + 1);
@@ -328,26 +325,23 @@ void OrganPanel::pnOut(Event& e) {
 }
 
 void OrganPanel::giveInfo() {
-    if (infoPart_) infoPart_->setY(kCardRestY);
+    // The selection is found by the list buttons' looks, not by cekClick.
+    int32_t recY = info_.recY(), limitY = info_.limitY();
     for (int i = 0; i < table_.size(); ++i) {
         if (!buttons_[i] || buttons_[i]->currentLabel() != "down") continue;
-        if (myXML_) {
+        if (LoaderXML_.myXML()) {
             if (captTitlePart_) captTitlePart_->setText(title(i));
             if (captInfoPart_) captInfoPart_->setText(text(i));
         }
-        recY_ = table_.entries[i].recY;
-        limitY_ = table_.entries[i].limitY;
+        recY = table_.entries[i].recY;
+        limitY = table_.entries[i].limitY;
         break;
     }
-    showTravel();
-}
-
-void OrganPanel::showTravel() {
-    if (statScrollInfo_) statScrollInfo_->playFrom(limitY_ == 0 && recY_ == 0 ? "none" : "down");
+    info_.contentChanged(recY, limitY);  // the card back to its top, the travel, the indicator
 }
 
 void OrganPanel::giveCaption() {
-    if (!myXML_) return;
+    if (!LoaderXML_.myXML()) return;
     for (int i = 0; i < table_.size(); ++i)
         if (captions_[i]) captions_[i]->setText(title(i));
 }
@@ -410,12 +404,11 @@ void OrganPanel::endListDrag() {
 std::optional<FieldValue> OrganPanel::field(const std::string& name) const {
     if (name == "cekClick") return FieldValue{static_cast<double>(cekClick_)};
     if (name == "cekTitle") return FieldValue{cekTitle_};
-    if (name == "recY") return FieldValue{static_cast<double>(recY_)};
-    if (name == "limitY") return FieldValue{static_cast<double>(limitY_)};
+    if (auto v = info_.field(name)) return v;
     if (name == "clickedMouseX") return FieldValue{static_cast<double>(clickedMouseX_)};
     if (name == "clickedFrame") return FieldValue{static_cast<double>(clickedFrame_)};
     if (name == "wantedFrame") return FieldValue{static_cast<double>(wantedFrame_)};
-    if (name == "myXML") return myXML_ ? FieldValue{true} : FieldValue{std::monostate{}};
+    if (name == "myXML") return LoaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
     if (table_.listDrag) {
         if (name == "cekMove") return FieldValue{cekMove_};
         if (name == "clickedMouseY") return FieldValue{static_cast<double>(clickedMouseY_)};

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_document.h"
+#include "content/content_load.h"
+#include "content/info_card.h"
 #include "engine/clip.h"
-#include "engine/files.h"
 #include "engine/graphics.h"
 #include "engine/sound.h"
 #include "engine/timer.h"
@@ -51,7 +51,7 @@ public:
 private:
     // [SECTION] start-up and the document
     void startUp();
-    void processXML(const std::string& text);
+    void processXML();  // once the document has been parsed into myXML
     void firstSelection();  // the table's firstSelection (infoMata, infoJantung, infoKULIT)
 
     // [SECTION] the list drawer
@@ -73,7 +73,6 @@ private:
     void pnOut(Event& e);
     void giveInfo();
     void giveCaption();
-    void showTravel();
     std::string title(int i) const;
     std::string text(int i) const;
 
@@ -113,8 +112,8 @@ private:
 
     // state
     std::vector<std::unique_ptr<Sound>> narrators_;
-    std::unique_ptr<FileLoad> LoaderXML_;
-    std::optional<content::ContentDocument> myXML_;
+    content::ContentLoad LoaderXML_{*this};  // the read of the document and myXML
+    content::InfoCard info_{content::kInfoPartPlacement, false};
     std::unique_ptr<Timer> timer_;
     std::array<std::unique_ptr<Tween>, 3> slides_;  // navPartCont, bgNavPart, maskNavPart
     std::array<double, 3> slideEnds_{};
@@ -122,7 +121,6 @@ private:
     std::unique_ptr<Stepped> maskFollower_;
     bool cekTitle_ = false;
     int32_t cekClick_ = 0;
-    int32_t recY_ = 0, limitY_ = 0;
     int32_t clickedMouseX_ = 0;
     uint32_t clickedFrame_ = 0, wantedFrame_ = 0;
     int32_t clickedMouseY_ = 0;

@@ -68,8 +68,6 @@ inline constexpr double kBgNavClosedY = 794.85, kBgNavOpenY = 596.85;
 inline constexpr double kMaskClosedY = 807, kMaskOpenY = 609;
 inline constexpr double kSlideMs = 500;
 inline constexpr double kTitleTimerMs = 500;
-inline constexpr double kCardRestY = 880;   ///< the info card's resting y on every panel
-inline constexpr double kCardX = 176.5;
 /// The window through which the list is seen, below the top of maskNavPart (width, height).
 inline constexpr double kListWindowW = 720, kListWindowH = 800;
 

@@ -17,14 +17,15 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
+import pages  # noqa: E402
 import panels  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 LIB = ROOT / "assets" / "library"
-ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell")
-LIB_FILES = ("shell", "home", "menus", "nav", "screens")
+ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell", "pages")
+LIB_FILES = ("shell", "home", "menus", "nav", "screens", "pages")
 
 W, H = 1080, 1920
 TOP_BAR = 200
@@ -1019,6 +1020,7 @@ def main():
     menus()
     nav()
     screens()
+    pages.build(sys.modules[__name__])
     panels.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
