@@ -176,20 +176,23 @@ TEST_F(NosePanel, AClosingDuringTheOpeningFinishesTheOpeningFirst) {
 
 TEST_F(NosePanel, AScrubTurnsTheModelUntilThePointerLeavesIt) {
     open(nose());
-    // The model stands at x 316 at scale 0.7: 448 px wide, 28 px of pointer per frame.
-    host.stage().pointerMove({540, 540});
-    host.stage().pointerDown({540, 540});
+    // The model is 435.2 px wide (640 at 0.68); x is in its own coordinates.
+    Clip* m = clip(model(0));
+    auto at = [m](double x) { return m->localToStage({x, 320}); };
+    ASSERT_EQ(m->width(), 640 * 0.68);
+    host.stage().pointerMove(at(320.6));
+    host.stage().pointerDown(at(320.6));
     EXPECT_EQ(field("subScreen", "clickedMouseX"), "320");
     EXPECT_EQ(field("subScreen", "clickedFrame"), "1");
-    host.stage().pointerMove({582, 540});  // d 60: v = 1 + 60 × 16 / 448 = 3.14
-    EXPECT_EQ(clip(model(0))->currentFrame(), 3);
+    host.stage().pointerMove(at(381.5));  // d 61: v = 1 + 61 × 16 / 435.2 = 3.24
+    EXPECT_EQ(m->currentFrame(), 3);
     EXPECT_EQ(field("subScreen", "wantedFrame"), "3");
-    host.stage().pointerMove({520, 540});  // d -28: v = 0, frame 16
-    EXPECT_EQ(clip(model(0))->currentFrame(), 16);
+    host.stage().pointerMove(at(290.5));  // d -29: v = -0.07, frame 16
+    EXPECT_EQ(m->currentFrame(), 16);
     host.stage().pointerMove({540, 1000});  // off the model: the scrub ends
-    host.stage().pointerMove({600, 540});
-    EXPECT_EQ(clip(model(0))->currentFrame(), 16) << "moves after leaving do not turn it";
-    host.stage().pointerUp({600, 540});
+    host.stage().pointerMove(at(400));
+    EXPECT_EQ(m->currentFrame(), 16) << "moves after leaving do not turn it";
+    host.stage().pointerUp(at(400));
     // Selecting another entry and coming back shows the model on frame 1.
     tap(p("btnNextPart"));
     tap(p("btnPrevPart"));

@@ -48,17 +48,19 @@ TEST(TurntableScrub, SeventeenFramesSwingWithoutWrap) {
 TEST_F(PanelTest, EyeProtectorModelsSwingFromFrameNineAndAFastMoveKeepsTheLastFrame) {
     open(*panels::panelTable("mcPanelPartPlMata"));
     EXPECT_EQ(clip(model(0))->currentFrame(), 9);
-    // The model: x 316, scale 0.7, 448 px wide; pressed at local x 320.
-    host.stage().pointerMove({540, 540});
-    host.stage().pointerDown({540, 540});
-    host.stage().pointerMove({316 + 148 * 0.7, 540});  // d -172: v 2.47
-    EXPECT_EQ(clip(model(0))->currentFrame(), 2);
-    host.stage().pointerMove({316 + 96 * 0.7, 540});  // d -224: v 0.5, not shown
-    EXPECT_EQ(clip(model(0))->currentFrame(), 2);
+    // The model is 435.2 px wide (640 at 0.68), pressed at its own x 320.
+    Clip* m = clip(model(0));
+    auto at = [m](double x) { return m->localToStage({x, 320}); };
+    host.stage().pointerMove(at(320));
+    host.stage().pointerDown(at(320));
+    host.stage().pointerMove(at(152));  // d -168: v 2.44
+    EXPECT_EQ(m->currentFrame(), 2);
+    host.stage().pointerMove(at(102));  // d -218: v 0.48, not shown
+    EXPECT_EQ(m->currentFrame(), 2);
     EXPECT_EQ(field("subScreen", "wantedFrame"), "0");
-    host.stage().pointerMove({316 + 639 * 0.7, 540});  // d 319: v 21.1, not shown
-    EXPECT_EQ(clip(model(0))->currentFrame(), 2);
-    host.stage().pointerUp({316 + 639 * 0.7, 540});
+    host.stage().pointerMove(at(639));  // d 319: v 21.5, not shown
+    EXPECT_EQ(m->currentFrame(), 2);
+    host.stage().pointerUp(at(639));
     tap(p("btnNextPart"));
     EXPECT_EQ(clip(model(1))->currentFrame(), 9);
     tap(p("btnPrevPart"));

@@ -18,8 +18,9 @@ from svg import Svg, circle, place, rect, stroke_path
 
 SOURCE = "panels/panel_tables.cpp"
 
-BREAD_X, BREAD_Y, BREAD_W = 150, 214, 890
-MODEL_X, MODEL_Y, MODEL_SCALE = 316, 322, 0.7          # 640 px box shown at 448 px
+BREAD_X, BREAD_Y, BREAD_W = 150, 206, 890
+MODEL_SCALE = 0.68                                      # the 640 px box shown at 435.2 px
+MODEL_X, MODEL_Y = 540 - 320 * MODEL_SCALE, 332         # centred, between breadcrumb and title
 TITLE_X, TITLE_Y, TITLE_W, TITLE_H = 176.5, 774, 728, 90
 CARD_X, CARD_Y = 176.5, 880
 SCROLL_X, SCROLL_Y = 918, 1090
@@ -92,9 +93,9 @@ def build(b):
     s.add(place(stroke_path("M26 60 L50 36 L74 60", b.INK, 13), cx - 22, cy - 24, 44))
     art = b.write_svg("panels/title.svg", s)
     sym.layer("art").image(art, TITLE_W + 2 * b.MARGIN, TITLE_H + 2 * b.MARGIN, x=-b.MARGIN, y=-b.MARGIN)
-    size = 44
-    sym.layer("caption").text("", b.READ_BOLD, size, b.INK, 100, b.caption_top(b.READ_BOLD, size, TITLE_H / 2),
-                              TITLE_W - 200, name="captTitlePart")
+    size = 40  # the longest title, "Saluran Setengah Lingkaran", fits left of the badge
+    sym.layer("caption").text("", b.READ_BOLD, size, b.INK, 24, b.caption_top(b.READ_BOLD, size, TITLE_H / 2),
+                              TITLE_W - 108, name="captTitlePart")
 
     # ---- previous and next: sun-yellow faces with an ink arrow; grey when disabled ----
     for cls, slug, left, labels in (("mcbtnPrevPart", "prev", True, ("dis", "up", "down")),
