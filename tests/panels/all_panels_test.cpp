@@ -181,14 +181,38 @@ protected:
     }
 };
 
-TEST_F(TopicEntry, TheNoseIsTheOnlyNarrationHeardWhenTheMenuChoosesIt) {
+TEST_F(TopicEntry, OnlyTheChosenOrgansNarrationIsHeard) {
+    struct Choice {
+        const char* menuButton;
+        const char* section;
+        const char* narration;
+    };
+    const Choice choices[] = {
+        {"pageAI.btnHidung", "AIHidungAll", "mp3/AI-Hidung_0.mp3"},
+        {"pageAI.btnMata", "AIPlMata", "mp3/AI-PlMata_0.mp3"},
+        {"pageAI.btnTelinga", "AITelingaAll", "mp3/AI-Telinga_0a.mp3"},
+        {"pageAI.btnLidah", "AILidahAll", "mp3/AI-lidah_0.mp3"},
+        {"pageAI.btnKulit", "AIKulitAll", "mp3/AI-kulit_0.mp3"},
+    };
     startHome();
-    enterTopic("btnHomeAI", "pageAI.btnHidung");
-    EXPECT_EQ(section(), "AIHidungAll");
-    Lines log = sounds();
-    EXPECT_EQ(std::count(log.begin(), log.end(), played("mp3/AI-Hidung_0.mp3")), 1);
-    for (const std::string& line : log) EXPECT_EQ(line.find("PlMata"), std::string::npos) << line;
-    EXPECT_EQ(playingNarrations(), Lines{"mp3/AI-Hidung_0.mp3"});
+    tap("pageHome.btnHomeAI");
+    frames(25);
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.menuButton);
+        sounds();
+        tap(c.menuButton);
+        frames(30);
+        EXPECT_EQ(section(), c.section);
+        Lines log = sounds();
+        EXPECT_EQ(std::count(log.begin(), log.end(), played(c.narration)), 1);
+        if (std::string(c.section) != "AIPlMata") {
+            for (const std::string& line : log) EXPECT_EQ(line.find("PlMata"), std::string::npos) << line;
+        }
+        EXPECT_EQ(playingNarrations(), Lines{c.narration});
+        back();
+        frames(30);
+        EXPECT_EQ(playingNarrations(), Lines{});
+    }
 }
 
 TEST_F(TopicEntry, QuickDrawerChoicesDuringLoadingLeaveOneNarration) {

@@ -151,6 +151,35 @@ TEST_F(ListDrag, TheListStaysBetweenItsBoundsAndKeepsItsPlaceThroughClosingAndOp
     EXPECT_EQ(at(p("maskNavPart"))->y(), 609);
 }
 
+// The first narration plays only while the main stage shows the panel's own label.
+const panels::PanelTable& elsewhere() {
+    static const panels::PanelTable t = [] {
+        panels::PanelTable f = *panels::panelTable("mcPanelPartHidungAll");
+        f.label = "AIBMata";
+        return f;
+    }();
+    return t;
+}
+
+class PanelOffItsLabel : public PanelTest {
+protected:
+    PanelOffItsLabel()
+        : PanelTest(LessonOptions{.rebind = [](lib::Registry& r) {
+              screen::addScreen<panels::OrganPanel>(r, "mcPanelPartHidungAll", std::cref(elsewhere()));
+          }}) {}
+};
+
+TEST_F(PanelOffItsLabel, RunsTheFirstSelectionSilently) {
+    startHome();
+    main->playFrom("AIHidungAll");
+    sounds();
+    table = &elsewhere();
+    frames(1);
+    EXPECT_EQ(field("subScreen", "myXML"), "true");
+    EXPECT_EQ(label(button(0)), "down");
+    EXPECT_EQ(sounds(), Lines{});
+}
+
 // A data.xml that does not parse: nothing of the first selection happens.
 class BrokenDocument : public PanelTest {
 protected:
