@@ -277,17 +277,10 @@ void OrganPanel::showEntry(int i) {
 void OrganPanel::select(int i) {
     const PanelEntry& row = table_.entries[i];
     cekClick_ = i;
-    if (models_[i]) {
-        models_[i]->setVisible(true);
-        models_[i]->stopAt(table_.restFrame);
-    }
+    showEntry(i);
     if (txtBreadCrumb_) txtBreadCrumb_->setText(row.breadcrumb);
     if (btnPrevPart_) btnPrevPart_->playFrom(row.prev);
     if (btnNextPart_) btnNextPart_->playFrom(row.next);
-    if (characters_[i]) {
-        characters_[i]->playFrom(1);
-        characters_[i]->setVisible(true);
-    }
     link().playNarration(*narrators_[i]);
 }
 

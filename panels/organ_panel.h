@@ -66,8 +66,8 @@ private:
     // [SECTION] selection
     void btnDown(Event& e);
     void btnUp();
-    void select(int i);
-    void showEntry(int i);
+    void select(int i);     // the selection steps of row i
+    void showEntry(int i);  // model i on the rest frame, character i from frame 1, both visible
     void pnUp(Event& e);
     void pnDown(Event& e);
     void pnOut(Event& e);
