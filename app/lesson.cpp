@@ -1,6 +1,7 @@
 #include "app/lesson.h"
 
 #include "nav/register.h"
+#include "pages/register.h"
 #include "panels/register.h"
 #include "shell/register.h"
 
@@ -10,6 +11,7 @@ void registerLesson(lib::Registry& registry) {
     shell::registerClasses(registry);
     nav::registerClasses(registry);
     panels::registerClasses(registry);
+    pages::registerClasses(registry);
 }
 
 std::unique_ptr<Lesson> loadLesson(const std::filesystem::path& assets, std::string& error) {

@@ -49,6 +49,11 @@ void InfoCard::infoDown() {
 void InfoCard::infoMove() {
     if (!card_) return;
     keepWindow();
+    // The stage found the card under the pointer with the window of the card's last position; a
+    // pointer that has just crossed the window's edge has left what the pupil sees of the card.
+    if (Stage* stage = card_->stage(); stage && window_ && card_->parent() && stage->dragged() == card_ &&
+                                       !window_->contains(card_->parent()->stageToLocal(stage->pointer())))
+        infoOut();
     if (indicator_) {
         if (card_->y() == double(limitY_))
             indicator_->playFrom("up");

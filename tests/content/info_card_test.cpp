@@ -79,6 +79,16 @@ TEST_F(InfoCardTest, TheTextStaysInsideTheFixedWindowWhereverTheCardIs) {
     EXPECT_EQ(stage().hitTest({500, 1390}), nullptr) << "the card's hidden part cannot be pressed";
 }
 
+TEST_F(InfoCardTest, ThePointerCrossingTheWindowsEdgeEndsTheDragAtOnce) {
+    info.setTravel(-140, 740);
+    pressAt(500, 900);
+    moveTo(500, 860);  // above the window's top edge at 880
+    EXPECT_EQ(card->y(), 840);
+    EXPECT_EQ(stage().dragged(), nullptr);
+    moveTo(500, 820);
+    EXPECT_EQ(card->y(), 840);
+}
+
 TEST_F(InfoCardTest, ACardWithoutTravelNeverMovesAndShowsNoneAtEveryMove) {
     info.setTravel(0, 0);
     pressAt(500, 1000);

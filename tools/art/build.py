@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
-Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml. Both are generated and committed; edit this
+Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell,pages} and the library files
+assets/library/{shell,home,menus,nav,screens,pages}.xml (pages: tools/art/pages.py). Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
@@ -897,31 +897,29 @@ def nav():
 
 # ---- the sub-screens ------------------------------------------------------------------------------
 
-def with_bandage(drawing):
-    return drawing + g(icons.bandage(), transform="translate(52 56) scale(0.46)")
+# Every sub-screen of the main stage, in the order of its sections: (label, class).
+SUB_SCREENS = [
+    ("AIPlMata", "mcPanelPartPlMata"), ("AIBMata", "mcPanelPartBMata"), ("AIPMata", "mcPenyakitMata"),
+    ("AITelingaAll", "mcPanelPartTelingaAll"), ("AITelingaDalam", "mcPanelPartTelingaDalam"),
+    ("AIPTelinga", "mcPenyakitTelinga"), ("AIHidungAll", "mcPanelPartHidungAll"), ("AIPHidung", "mcPenyakitHidung"),
+    ("AILidahAll", "mcPanelPartLidahAll"), ("AIPLidah", "mcPenyakitLidah"), ("AIKulitAll", "mcPanelPartKulitAll"),
+    ("AIPKulit", "mcPenyakitKulit"), ("AIEval", "mcEvalAI"), ("PDJantung", "mcPanelPartJantung"),
+    ("PDPembuluh", "mcPembuluh"), ("PDBesar", "mcSistemPDBesar"), ("PDKecil", "mcSistemPDKecil"),
+    ("PDPenyakit", "mcPenyakitPD"), ("PDEval", "mcEvalPD"),
+]
 
-
+# Placeholder cards for the sub-screens whose own artwork is not drawn yet (the pages are in pages.py).
 SCREENS = [
     # label, class, title, theme, drawing
     ("AIPlMata", "mcPanelPartPlMata", "Pelindung Mata", "ai", icons.eye_protector),
     ("AIBMata", "mcPanelPartBMata", "Bola Mata", "ai", icons.eyeball),
-    ("AIPMata", "mcPenyakitMata", "Penyakit & Merawat Mata", "ai", lambda: with_bandage(icons.eye())),
     ("AITelingaAll", "mcPanelPartTelingaAll", "Telinga", "ai", icons.ear),
     ("AITelingaDalam", "mcPanelPartTelingaDalam", "Telinga Tengah & Dalam", "ai", icons.cochlea),
-    ("AIPTelinga", "mcPenyakitTelinga", "Penyakit & Merawat Telinga", "ai", lambda: with_bandage(icons.ear())),
     ("AIHidungAll", "mcPanelPartHidungAll", "Hidung", "ai", icons.nose),
-    ("AIPHidung", "mcPenyakitHidung", "Penyakit & Merawat Hidung", "ai", lambda: with_bandage(icons.nose())),
     ("AILidahAll", "mcPanelPartLidahAll", "Lidah", "ai", icons.tongue),
-    ("AIPLidah", "mcPenyakitLidah", "Penyakit & Merawat Lidah", "ai", lambda: with_bandage(icons.tongue())),
     ("AIKulitAll", "mcPanelPartKulitAll", "Kulit", "ai", icons.hand),
-    ("AIPKulit", "mcPenyakitKulit", "Penyakit & Merawat Kulit", "ai", lambda: with_bandage(icons.hand())),
     ("AIEval", "mcEvalAI", "Latihan Alat Indra", "ai", icons.quiz),
     ("PDJantung", "mcPanelPartJantung", "Jantung", "pd", icons.heart),
-    ("PDPembuluh", "mcPembuluh", "Pembuluh Darah", "pd", icons.vessels),
-    ("PDBesar", "mcSistemPDBesar", "Peredaran Darah Besar", "pd", icons.big_circulation),
-    ("PDKecil", "mcSistemPDKecil", "Peredaran Darah Kecil", "pd", icons.small_circulation),
-    ("PDPenyakit", "mcPenyakitPD", "Penyakit & Merawat\nPeredaran Darah", "pd",
-     lambda: with_bandage(icons.heart())),
     ("PDEval", "mcEvalPD", "Latihan Peredaran Darah", "pd", icons.quiz),
 ]
 
@@ -977,7 +975,7 @@ def main_stage():
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(SCREENS)]), root=True))
+        [(s[0], 16 + 5 * i) for i, s in enumerate(SUB_SCREENS)]), root=True))
     bg = sym.layer("bg")
     # The first frame is a flat sky: it draws at once, and the home scene follows on the next.
     bg.rect("#BDE6FF", W, H, frm=1, to=1)
@@ -990,7 +988,7 @@ def main_stage():
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)
     pages.place("mcPagePD", name="pagePD", frm=11, to=15)
-    for i, (label, cls, *_rest) in enumerate(SCREENS):
+    for i, (label, cls) in enumerate(SUB_SCREENS):
         f = 16 + 5 * i
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")
