@@ -2,6 +2,7 @@
 
 #include "nav/register.h"
 #include "pages/register.h"
+#include "panels/register.h"
 #include "quiz/register.h"
 #include "shell/register.h"
 
@@ -10,6 +11,7 @@ namespace jt::app {
 void registerLesson(lib::Registry& registry) {
     shell::registerClasses(registry);
     nav::registerClasses(registry);
+    panels::registerClasses(registry);
     pages::registerClasses(registry);
     quiz::registerClasses(registry);
 }

@@ -189,7 +189,7 @@ TEST_F(ShellTest, ReenteringTheFirstSubScreenNeverDoublesAReaction) {
     back();
     sounds();
     tap("btnBackAI2");
-    EXPECT_EQ(sounds(), (Lines{kClick, "sound stop mp3/Home.mp3"}));
+    EXPECT_EQ(sounds(), (Lines{kClick, "sound stop mp3/AI-PlMata_0.mp3"}));
     EXPECT_EQ(section(), "AI");
     sounds();
     back();

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
-Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml; the modules beside it write their own (pages.py: the info
-card, the scroll indicator and the pages; quiz.py: the quizzes). Both are generated and committed; edit this
+Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,shell} and the library files
+assets/library/{shell,home,menus,nav}.xml; the modules beside it write their own (pages.py: the info
+card, the scroll indicator and the pages; panels.py: the organ explorer panels; quiz.py: the quizzes). Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
@@ -20,13 +20,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import icons  # noqa: E402
 import quiz  # noqa: E402
 import pages  # noqa: E402
+import panels  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 LIB = ROOT / "assets" / "library"
-ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell", "pages")
-LIB_FILES = ("shell", "home", "menus", "nav", "screens", "pages")
+ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "shell", "pages")
+LIB_FILES = ("shell", "home", "menus", "nav", "pages")
 
 W, H = 1080, 1920
 TOP_BAR = 200
@@ -915,65 +916,6 @@ SUB_SCREENS = [
     ("PDPenyakit", "mcPenyakitPD"), ("PDEval", "mcEvalPD"),
 ]
 
-# Placeholder cards for the sub-screens whose own artwork is not drawn yet (the pages are in pages.py).
-SCREENS = [
-    # label, class, title, theme, drawing
-    ("AIPlMata", "mcPanelPartPlMata", "Pelindung Mata", "ai", icons.eye_protector),
-    ("AIBMata", "mcPanelPartBMata", "Bola Mata", "ai", icons.eyeball),
-    ("AITelingaAll", "mcPanelPartTelingaAll", "Telinga", "ai", icons.ear),
-    ("AITelingaDalam", "mcPanelPartTelingaDalam", "Telinga Tengah & Dalam", "ai", icons.cochlea),
-    ("AIHidungAll", "mcPanelPartHidungAll", "Hidung", "ai", icons.nose),
-    ("AILidahAll", "mcPanelPartLidahAll", "Lidah", "ai", icons.tongue),
-    ("AIKulitAll", "mcPanelPartKulitAll", "Kulit", "ai", icons.hand),
-    ("PDJantung", "mcPanelPartJantung", "Jantung", "pd", icons.heart),
-]
-
-CARD_W, CARD_H = 800, 1120
-
-
-TITLE_W = 860
-
-
-def card_svg(rel, theme, drawing):
-    t = THEMES[theme]
-    s = Svg(CARD_W + 2 * MARGIN, CARD_H + 2 * MARGIN)
-    o = MARGIN
-    s.add(rect(o, o + 14, CARD_W, CARD_H, 56, fill=t["soft"]))
-    s.add(rect(o, o, CARD_W, CARD_H, 56, fill=WHITE))
-    cx, cy = o + CARD_W / 2, o + 560
-    s.add(circle(cx, cy, 330, fill=t["pale"]), circle(cx, cy, 330, fill="none", stroke=t["light"], stroke_width=10))
-    for x, y, r in ((o + 120, o + 170, 18), (o + CARD_W - 110, o + 240, 12), (o + 140, o + 930, 12),
-                    (o + CARD_W - 130, o + 960, 20)):
-        s.add(circle(x, y, r, fill=t["soft"], opacity=0.8))
-    s.add(icons.star(o + CARD_W - 150, o + 130, 26, SUN), icons.star(o + 110, o + 1000, 20, SUN))
-    size = 500
-    s.add(ellipse(cx, cy + size * 0.47, size * 0.34, 22, fill=INK, opacity=0.08))
-    s.add(place(drawing, cx - size / 2, cy - size / 2, size))
-    return write_svg(rel, s)
-
-
-def screens():
-    for label, cls, title, theme, drawing in SCREENS:
-        sym = define("screens", Sym(cls, 1))
-        lay = sym.layer("art")
-        lines = title.count("\n") + 1
-        th = 140 if lines == 1 else 220
-        rel = f"screens/title-{theme}-{lines}.svg"
-        if rel not in WRITTEN:
-            banner_svg(rel, TITLE_W, th, theme, dots=False)
-        tx, ty = (W - TITLE_W) / 2, 224
-        lay.image(rel, TITLE_W + 2 * MARGIN, th + 2 * MARGIN, x=tx - MARGIN, y=ty - MARGIN)
-        size = 64
-        lh = line_height(DISPLAY, size)
-        lay.text(title, DISPLAY, size, WHITE, tx + 30, caption_top(DISPLAY, size, ty + th / 2) - (lines - 1) * lh / 2,
-                 TITLE_W - 60)
-        card_rel = card_svg(f"screens/{label}.svg", theme, drawing())
-        cy = ty + th + 50
-        lay.image(card_rel, CARD_W + 2 * MARGIN, CARD_H + 2 * MARGIN, x=(W - CARD_W) / 2 - MARGIN, y=cy - MARGIN)
-        chip = "Alat Indra" if theme == "ai" else "Peredaran Darah"
-        lay.text(chip, READ_BOLD, 40, THEMES[theme]["ink"], (W - CARD_W) / 2, cy + CARD_H - 130, CARD_W)
-
-
 # ---- the main stage -------------------------------------------------------------------------------
 
 def main_stage():
@@ -1024,9 +966,9 @@ def main():
     home()
     menus()
     nav()
-    screens()
     quiz.build(sys.modules[__name__])
     pages.build(sys.modules[__name__])
+    panels.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)
