@@ -28,6 +28,17 @@ def sections(root):
     return [dict(label=label, kind=kind, topic=topic) for label, kind, topic in rows]
 
 
+def _rows(text, first):
+    """The rows of a table of designated initializers whose rows start with the field `first`: one dict
+    of its quoted fields (name: text) per row, with the rest of the row's source under "_source"."""
+    rows = []
+    for block in text.split(f".{first} = ")[1:]:
+        row = dict(re.findall(r'\.(\w+) = "([^"]*)"', f".{first} = " + block))
+        row["_source"] = block
+        rows.append(row)
+    return rows
+
+
 def pages(root):
     """The pages in table order: [dict(className, label, breadcrumb, textSource, card, travel)].
 
@@ -35,24 +46,26 @@ def pages(root):
     None; travel is that card's |recY| (0 without one). A page with a textSource shows a data.xml
     text on the shared info card instead.
     """
-    rows = []
-    for block in _read(root, PAGES).split("{.className = ")[1:]:
-        f = dict(re.findall(r'\.(\w+) = "([^"]*)"', '.className = ' + block))
-        card = re.search(r'\.card = diseaseCard\("(\w+)", (-?\d+), (-?\d+)\)', block)
+    rows = _rows(_read(root, PAGES), "className")
+    for f in rows:
+        card = re.search(r'\.card = diseaseCard\("(\w+)", (-?\d+), (-?\d+)\)', f.pop("_source"))
         f.setdefault("textSource", None)
         f["card"] = card.group(1) if card else None
         f["travel"] = -int(card.group(2)) if card else 0
-        if not all(k in f for k in ("className", "label", "breadcrumb")) or (card and f["textSource"]):
-            raise SystemExit(f"{PAGES}: cannot read the row {block[:60]!r}")
-        rows.append(f)
+        if not all(k in f for k in ("label", "breadcrumb")) or (card and f["textSource"]):
+            raise SystemExit(f"{PAGES}: cannot read the row of {f['className']}")
     if len(rows) != 9:
         raise SystemExit(f"{PAGES}: expected nine pages, read {len(rows)}")
     return rows
 
 
 def quizzes(root):
-    """The quizzes: [dict(runnerClass, subScreen)]."""
-    rows = re.findall(r'\.runnerClass = "(\w+)",\s*\.subScreen = "(\w+)"', _read(root, QUIZZES))
+    """The quizzes: [dict(runnerClass, subScreen, questionName, questionClass, ...)]."""
+    rows = _rows(_read(root, QUIZZES), "runnerClass")
+    for f in rows:
+        f.pop("_source")
+        if not all(k in f for k in ("subScreen", "questionName", "questionClass")):
+            raise SystemExit(f"{QUIZZES}: cannot read the row of {f['runnerClass']}")
     if len(rows) != 2:
         raise SystemExit(f"{QUIZZES}: expected two quizzes, read {len(rows)}")
-    return [dict(runnerClass=c, subScreen=s) for c, s in rows]
+    return rows
