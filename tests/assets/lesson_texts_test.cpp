@@ -4,8 +4,8 @@
 
 #include "app/lesson.h"
 #include "content/content_document.h"
-#include "engine/diagnostics.h"
 #include "engine/graphics.h"
+#include "quiz/quiz_tables.h"
 #include "tools/measure/text_fit.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +167,16 @@ protected:
         fonts_ = nullptr;
         TTF_Quit();
     }
+    /// The generated artwork library, read once.
+    static const jt::lib::Library* library() {
+        static const std::unique_ptr<jt::app::Lesson> lesson = [] {
+            std::string error;
+            auto l = jt::app::loadLesson(kAssets, error);
+            if (!l) ADD_FAILURE() << error;
+            return l;
+        }();
+        return lesson ? lesson->library.get() : nullptr;
+    }
     static m::Fonts* fonts_;
 };
 m::Fonts* assets_fit::fonts_ = nullptr;
@@ -184,13 +194,9 @@ TEST_F(assets_fit, InfoCardTextsMatchTheirTravel) {
 // The measures are those of the artwork: the info card's text box and window, and every page's
 // blocks as pages.xml gives them, laid out as the art tools lay them out. Art left behind by a text
 // change, or a layout number changed on one side only, shows here.
-TEST_F(assets_fit, MeasuresAreTheArtworksBoxes) {
-    std::string error;
-    const auto lesson = jt::app::loadLesson(kAssets, error);
-    ASSERT_TRUE(lesson) << error;
-    jt::setMisuseAborts(false);  // the screens are made without a stage, never run
-
-    const auto info = lesson->library->make("mcInfoPart");
+TEST_F(assets_fit, InfoCardAndPagesAreDrawnAsMeasured) {
+    ASSERT_TRUE(library());
+    const auto info = library()->make("mcInfoPart");
     ASSERT_TRUE(info);
     ASSERT_TRUE(info->mask());
     EXPECT_EQ(info->mask()->w, m::kInfoWidth);
@@ -207,7 +213,7 @@ TEST_F(assets_fit, MeasuresAreTheArtworksBoxes) {
     for (const m::PageEntry& p : m::page_entries()) {
         SCOPED_TRACE(p.label);
         const m::PageLayout layout = m::page_layout(*fonts_, doc, p.label);
-        const auto page = lesson->library->make(p.pageClass);
+        const auto page = library()->make(p.pageClass);
         ASSERT_TRUE(page);
         const jt::Clip* sheet = p.card.empty() ? page.get() : page->child<jt::Clip>(p.card);
         ASSERT_TRUE(sheet);
@@ -235,7 +241,6 @@ TEST_F(assets_fit, MeasuresAreTheArtworksBoxes) {
             EXPECT_EQ(sheet->mask()->h, layout.height - p.travel) << "the window: the text less the travel";
         }
     }
-    jt::setMisuseAborts(true);
 }
 
 TEST_F(assets_fit, QuestionsFitTheirClips) {
@@ -250,6 +255,37 @@ TEST_F(assets_fit, QuestionsFitTheirClips) {
             for (const char* opt : {"A", "B", "C", "D"})
                 EXPECT_LE(m::line_width(fonts_->option, doc.text(base + "/JAWAB(" + opt + ")")), m::kOptionWidth)
                     << base << " " << opt;
+        }
+    }
+}
+
+// Each question clip draws its question and its four answers from questions.xml in the boxes the
+// measures above use.
+TEST_F(assets_fit, QuestionClipsAreDrawnAsMeasured) {
+    ASSERT_TRUE(library());
+    const ContentDocument& doc = document("content/questions.xml");
+    const auto& quizzes = jt::quiz::quizzes();
+    for (const auto& [id, quiz] : {std::pair{"AI", &quizzes[0]}, std::pair{"PD", &quizzes[1]}}) {
+        for (int n = 1; n <= jt::quiz::kQuestions; ++n) {
+            const std::string base = std::string("KUIS(") + id + ")/SOAL(" + std::to_string(n) + ")";
+            SCOPED_TRACE(base);
+            const auto clip = library()->make(jt::quiz::questionClass(*quiz, n));
+            ASSERT_TRUE(clip);
+            std::map<std::string, const jt::TextField*> texts;
+            for (size_t i = 0; i < clip->childCount(); ++i)
+                if (const auto* t = dynamic_cast<const jt::TextField*>(clip->childAt(i))) texts[t->text()] = t;
+            const jt::TextField* question = texts[doc.text(base + "/TANYA")];
+            ASSERT_TRUE(question) << "the clip draws another question";
+            EXPECT_EQ(question->style().font, "fonts/Andika-Bold.ttf");
+            EXPECT_EQ(question->style().size, m::kQuestionSize);
+            EXPECT_EQ(question->boxWidth(), m::kQuestionWrap);
+            for (const char* opt : {"A", "B", "C", "D"}) {
+                const jt::TextField* answer = texts[doc.text(base + "/JAWAB(" + opt + ")")];
+                ASSERT_TRUE(answer) << opt << ": the clip draws another answer";
+                EXPECT_EQ(answer->style().font, "fonts/Andika-Regular.ttf");
+                EXPECT_EQ(answer->style().size, m::kOptionSize);
+                EXPECT_EQ(answer->boxWidth(), m::kOptionWidth);
+            }
         }
     }
 }
