@@ -115,7 +115,7 @@ def hair_front(p, cx, cy, r):
             out.append(outlined(circle, c, cx + (r - 6) * math.cos(a), cy + (r - 6) * math.sin(a) - 4, 24, width=3))
         return out
     if s == "guide":
-        return [path(f"M{cx - r * 0.98} {cy - 16} C{cx - r} {cy - r * 1.15} {cx + r} {cy - r * 1.15} {cx + r * 0.98} {cy - 16} "
+        return [path(f"M{cx - r * 0.98} {cy - 16} C{cx - r * 1.06} {cy - r * 1.4} {cx + r * 1.06} {cy - r * 1.4} {cx + r * 0.98} {cy - 16} "
                      f"C{cx + r * 0.8} {cy - r * 0.6} {cx - r * 0.4} {cy - r * 0.72} {cx - r * 0.98} {cy - 16} Z", fill=c),
                 path(f"M{cx - r * 0.45} {cy - r * 0.88} C{cx - r * 0.2} {cy - r * 1.02} {cx + r * 0.15} {cy - r * 1.02} "
                      f"{cx + r * 0.3} {cy - r * 0.95} C{cx} {cy - r * 0.9} {cx - r * 0.25} {cy - r * 0.82} "
@@ -202,7 +202,7 @@ def arm_angles(act, f, n):
     if act == "explain":
         return 40 + 6 * math.sin(ph), 52 + 16 * math.sin(2 * ph)
     if act == "think":
-        return 14, -150
+        return 14, -134
     if act == "cheer":
         a = 150 + 18 * math.sin(2 * ph)
         return a, a
@@ -274,6 +274,11 @@ def draw(cls, f, n):
         s.add(outlined(path, p["hijab"], f"M{cx - 58} {body_y - 4} Q{cx} {body_y + 56} {cx + 58} {body_y - 4} "
                                         f"L{cx + 40} {body_y - 20} L{cx - 40} {body_y - 20} Z"))
     if adult and p.get("book"):
+        # a shirt collar and a tie
+        s.add(outlined(path, "#FFFFFF", f"M{cx - 30} {body_y + 2} L{cx} {body_y + 30} L{cx + 30} {body_y + 2} "
+                                        f"L{cx + 14} {body_y - 6} L{cx} {body_y + 8} L{cx - 14} {body_y - 6} Z", width=3))
+        s.add(outlined(path, "#FFC93C", f"M{cx - 9} {body_y + 24} L{cx + 9} {body_y + 24} L{cx + 13} {body_y + 78} "
+                                        f"L{cx} {body_y + 92} L{cx - 13} {body_y + 78} Z", width=3))
         s.add(outlined(rect, p["book"], cx - 56, body_y + 62, 64, 84, 8))
         s.add(rect(cx - 46, body_y + 72, 44, 10, 4, fill=WHITE, opacity=0.6))
     if adult and not p.get("book"):
@@ -296,7 +301,7 @@ def draw(cls, f, n):
         s.add(circle(cx, cy - r * 1.02, 8, fill=dark(c)))
     s.add(face(p, cx, cy, r, f, n))
     # the acting arm over the body, with what its hand does
-    rlen = 80 if p["act"] == "think" else arm_len - 16 if p["act"] in ("point", "point_talk") else arm_len
+    rlen = 64 if p["act"] == "think" else arm_len - 16 if p["act"] in ("point", "point_talk") else arm_len
     s.add(limb(rx, shoulder_y, rlen, arm_w, ra, sleeve, skin))
     hx, hy = hand_at(rx, shoulder_y, rlen, ra)
     if p["act"] in ("point", "point_talk"):

@@ -312,24 +312,24 @@ def tongue_body():
     return kit.mesh_from("lidah", verts, faces)
 
 
-def patch(part, inside, t0, t1, n=40, m=40, lift=0.012):
-    """A coloured area on the upper surface over t0..t1 where inside(t, s) holds."""
-    verts, faces, index = [], [], {}
-    for i in range(n + 1):
-        for j in range(m + 1):
-            t = t0 + (t1 - t0) * i / n
-            s = -0.98 + 1.96 * j / m
-            index[(i, j)] = len(verts)
-            verts.append(tongue_point(t, s, lift))
-    for i in range(n):
-        for j in range(m):
-            tc = t0 + (t1 - t0) * (i + 0.5) / n
-            sc = -0.98 + 1.96 * (j + 0.5) / m
-            if inside(tc, sc):
-                faces.append((index[(i, j)], index[(i, j + 1)], index[(i + 1, j + 1)], index[(i + 1, j)]))
-    used = sorted({v for f in faces for v in f})
-    remap = {v: k for k, v in enumerate(used)}
-    return kit.mesh_from(part, [verts[v] for v in used], [tuple(remap[v] for v in f) for f in faces])
+def blob(part, tc, sc, rt, rs, rings=12, around=48, lift=0.012):
+    """A rounded coloured area on the upper surface around (tc, sc), radii rt along and rs across."""
+    verts = [tongue_point(min(max(tc, 0.005), 0.99), max(-0.97, min(0.97, sc)), lift)]
+    faces = []
+    for i in range(1, rings + 1):
+        rho = i / rings
+        for j in range(around):
+            th = 2 * math.pi * j / around
+            t = min(max(tc + rt * rho * math.cos(th), 0.005), 0.99)
+            sv = max(-0.97, min(0.97, sc + rs * rho * math.sin(th)))
+            verts.append(tongue_point(t, sv, lift))
+    for j in range(around):
+        faces.append((0, 1 + j, 1 + (j + 1) % around))
+    for i in range(rings - 1):
+        for j in range(around):
+            a, b = 1 + i * around + j, 1 + i * around + (j + 1) % around
+            faces.append((a, b, b + around, a + around))
+    return kit.mesh_from(part, verts, faces)
 
 
 def bumps(part, centres, radius):
@@ -360,10 +360,11 @@ def bumps(part, centres, radius):
 
 def tongue():
     tongue_body()
-    patch("manis", lambda t, s: t < 0.15 or (t < 0.19 and abs(s) < 0.5), 0.0, 0.2)
-    patch("asin", lambda t, s: abs(s) > 0.5, 0.17, 0.42)
-    patch("asam", lambda t, s: abs(s) > 0.5, 0.44, 0.68)
-    patch("pahit", lambda t, s: abs(s) < 0.92, 0.76, 0.95)
+    blob("manis", 0.02, 0.0, 0.17, 0.85)
+    for side in (-1, 1):
+        blob("asin", 0.3, side * 0.72, 0.12, 0.26)
+        blob("asam", 0.55, side * 0.72, 0.12, 0.26)
+    blob("pahit", 0.86, 0.0, 0.1, 0.72)
     seed = 12345
     centres = []
     for _ in range(170):
@@ -399,26 +400,26 @@ def skin_block():
                     (0.62, 0.02, -0.32), (0.9, 0.02, -0.52), (0.02, -0.4, -0.22)):
         kit.sphere("lemak", (x, y, z), 0.13, 24, 12)
     # a hair in its follicle with the oil gland beside it, on the wall facing +x
-    kit.tube("rambut", [(0.04, -0.62, -0.05), (0.04, -0.63, 0.4), (0.04, -0.66, 0.9), (0.06, -0.72, 1.15)], 0.03)
-    kit.sphere("rambut", (0.04, -0.62, -0.06), (0.07, 0.07, 0.09), 24, 12)
-    for dx, dy, dz in ((0.0, 0.12, 0.24), (0.0, 0.18, 0.16), (0.0, 0.1, 0.12)):
-        kit.sphere("minyak", (0.04 + dx, -0.62 + dy, dz), 0.065, 24, 12)
+    kit.tube("rambut", [(0.05, -0.66, -0.08), (0.05, -0.67, 0.4), (0.05, -0.7, 0.9), (0.08, -0.76, 1.15)], 0.045)
+    kit.sphere("rambut", (0.05, -0.66, -0.1), (0.1, 0.1, 0.13), 24, 12)
+    for dy, dz in ((0.16, 0.3), (0.24, 0.18), (0.14, 0.12)):
+        kit.sphere("minyak", (0.07, -0.66 + dy, dz), 0.1, 24, 12)
     for x, y in ((-0.55, -0.4), (-0.3, 0.5), (0.55, 0.55), (-0.7, 0.2)):
-        kit.tube("rambut", [(x, y, 0.6), (x + 0.02, y - 0.02, 0.9), (x + 0.06, y - 0.06, 1.1)], 0.025)
+        kit.tube("rambut", [(x, y, 0.6), (x + 0.02, y - 0.02, 0.9), (x + 0.06, y - 0.06, 1.1)], 0.03)
     # a sweat gland: a coil deep in the skin and its duct up to a pore
-    coil = kit.helix((0.04, -0.25, -0.2), 0.07, 0.07, 3.0, 0.14, n=50)
-    kit.tube("keringat", coil + [(0.05, -0.25, 0.0), (0.04, -0.22, 0.3), (0.05, -0.25, 0.55), (0.04, -0.24, 0.69)],
-             0.026, resolution=4)
+    coil = kit.helix((0.06, -0.22, -0.26), 0.11, 0.1, 3.0, 0.2, n=60)
+    kit.tube("keringat", coil + [(0.07, -0.22, -0.02), (0.06, -0.18, 0.3), (0.07, -0.22, 0.55), (0.06, -0.2, 0.69)],
+             0.042, resolution=4)
     # touch: nerve fibres rising through the dermis to endings under the epidermis, on the wall facing -y
-    kit.tube("saraf", [(0.2, 0.03, -0.6), (0.3, 0.03, -0.2), (0.34, 0.03, 0.2), (0.36, 0.03, 0.44)], 0.022)
-    kit.sphere("saraf", (0.36, 0.04, 0.45), (0.04, 0.04, 0.07), 16, 8)
-    kit.tube("saraf", [(0.32, 0.03, 0.1), (0.5, 0.03, 0.3), (0.58, 0.03, 0.45)], 0.018)
-    kit.sphere("saraf", (0.58, 0.04, 0.46), (0.04, 0.04, 0.065), 16, 8)
-    kit.sphere("saraf", (0.75, 0.05, -0.45), (0.07, 0.06, 0.12), 24, 12, rotation=(0, 30, 0))
-    kit.tube("saraf", [(0.3, 0.03, -0.5), (0.55, 0.03, -0.5), (0.72, 0.03, -0.47)], 0.018)
+    kit.tube("saraf", [(0.2, 0.04, -0.6), (0.3, 0.04, -0.2), (0.34, 0.04, 0.2), (0.36, 0.04, 0.42)], 0.035)
+    kit.sphere("saraf", (0.36, 0.05, 0.44), (0.06, 0.06, 0.09), 16, 8)
+    kit.tube("saraf", [(0.32, 0.04, 0.1), (0.5, 0.04, 0.3), (0.6, 0.04, 0.43)], 0.03)
+    kit.sphere("saraf", (0.6, 0.05, 0.44), (0.06, 0.06, 0.085), 16, 8)
+    kit.sphere("saraf", (0.78, 0.06, -0.45), (0.1, 0.09, 0.16), 24, 12, rotation=(0, 30, 0))
+    kit.tube("saraf", [(0.3, 0.04, -0.5), (0.55, 0.04, -0.5), (0.72, 0.04, -0.47)], 0.03)
     # blood vessels along the boundary of dermis and fat
-    kit.tube("darah", [(0.02, 0.03, -0.12), (0.4, 0.03, -0.08), (0.7, 0.03, -0.14), (1.0, 0.03, -0.1)], 0.035)
-    kit.tube("vena", [(0.02, 0.03, -0.26), (0.4, 0.03, -0.22), (0.7, 0.03, -0.28), (1.0, 0.03, -0.24)], 0.035)
+    kit.tube("darah", [(0.02, 0.04, -0.12), (0.4, 0.04, -0.08), (0.7, 0.04, -0.14), (1.0, 0.04, -0.1)], 0.04)
+    kit.tube("vena", [(0.02, 0.04, -0.27), (0.4, 0.04, -0.23), (0.7, 0.04, -0.29), (1.0, 0.04, -0.25)], 0.04)
 
 
 SKIN_BLOCK = {
@@ -437,7 +438,7 @@ def heart():
     lv_o = ((0.28, 0.05, -0.42), (0.6, 0.55, 0.92), (0, -32, 0))
     rv_o = ((-0.32, -0.12, -0.3), (0.58, 0.5, 0.72), (0, -28, 0))
     ra_o = ((-0.66, 0.02, 0.42), (0.4, 0.42, 0.44), (0, 0, 0))
-    la_o = ((0.38, 0.3, 0.52), (0.38, 0.4, 0.36), (0, 0, 0))
+    la_o = ((0.42, 0.14, 0.56), (0.4, 0.4, 0.36), (0, 0, 0))
 
     def ell(spec, k=1.0, part="x"):
         c, r, rot = spec
@@ -466,23 +467,24 @@ def heart():
         kit.tube("vena_paru", [(0.2, 0.55, z), (0.1, 0.8, z + 0.02), (0.05, 1.0, z)], 0.06)
     # valves: between atria and ventricles, and at the roots of the two arteries
     for c, r in (((-0.46, 0.12, 0.14), 0.17), ((0.3, 0.22, 0.22), 0.16)):
-        kit.torus("katup", c, r, 0.03)
+        kit.torus("katup", c, r, 0.045)
         for k in range(3):
             a = 2 * math.pi * k / 3 + 0.4
             tip = (c[0] + 0.05 * math.cos(a), c[1] + 0.05 * math.sin(a), c[2] - 0.2)
             kit.tube("katup", [(c[0] + r * math.cos(a), c[1] + r * math.sin(a), c[2]),
                                kit.lerp((c[0] + r * math.cos(a), c[1] + r * math.sin(a), c[2]), tip, 0.5), tip],
-                     0.035, taper=[1.0, 0.8, 0.4])
-    kit.torus("katup", (0.02, 0.12, 0.34), 0.15, 0.03)
-    kit.torus("katup", (-0.18, -0.2, 0.3), 0.13, 0.03, rotation=(-15, 0, 0))
+                     0.05, taper=[1.0, 0.8, 0.4])
+    kit.torus("katup", (0.02, 0.12, 0.34), 0.15, 0.045)
+    kit.torus("katup", (-0.18, -0.2, 0.3), 0.13, 0.045, rotation=(-15, 0, 0))
 
 
 HEART = {
     "build": heart,
     "colours": {"bilik_kiri": "#D8434F", "bilik_kanan": "#3E7BD6", "serambi_kanan": "#86B9F2",
                 "serambi_kiri": "#F4989C", "aorta": "#F26B3A", "arteri_paru": "#8C6FD6", "vena": "#5B8FD6",
-                "vena_paru": "#E77C8E", "katup": "#FFF0B8"},
+                "vena_paru": "#E77C8E", "katup": "#FFF4C9"},
     "yaw0": -15.0,
+    "ghost": {"katup": ("bilik_kiri", "bilik_kanan", "serambi_kanan", "serambi_kiri", "arteri_paru", "aorta")},
 }
 ORGANS = {"hidung": NOSE, "plmata": EYE_PROTECTORS, "bmata": EYEBALL, "telinga": EAR, "dalam": INNER_EAR,
           "lidah": TONGUE, "kulit": SKIN_BLOCK, "jantung": HEART}

@@ -187,7 +187,7 @@ def setup_lines(hl_collection):
     glow.collection = hl_collection
     gs = bpy.data.linestyles.new("sun")
     gs.color = kit.srgb(SUN_DARK)[:3]
-    gs.thickness = 4.0 * size / 480
+    gs.thickness = 6.0 * size / 480
     gs.thickness_position = "CENTER"
     gs.alpha = 1.0
     glow.linestyle = gs
@@ -213,7 +213,7 @@ def assign(organ, part, hl_collection):
         elif p in ghosts:
             m = material("ghost-" + key, mix(colour, "#F4F7FB", 0.55), alpha=0.28)
         else:
-            m = material("pale-" + key, mix(colour, "#F4F7FB", 0.68), alpha=organ.get("alpha", {}).get(p, 1.0))
+            m = material("pale-" + key, mix(colour, "#F4F7FB", 0.72), alpha=organ.get("alpha", {}).get(p, 1.0))
         o.data.materials.clear()
         o.data.materials.append(m)
         o.active_material = m
