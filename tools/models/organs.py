@@ -71,7 +71,8 @@ EYEBALL = {
     "alpha": {"kornea": 0.14, "humor_berair": 0.02},
     "yaw0": -22.0,
     "aliases": {"humor": ("humor_berair", "humor_bening")},
-    "ghost": {},
+    "ghost": {"pupil": ("kornea", "humor_berair"), "iris": ("kornea", "humor_berair"),
+              "lensa": ("kornea", "humor_berair")},
 }
 
 
@@ -123,7 +124,7 @@ def eye_protectors():
         kit.tube("alis", [(x - 0.02, y, z - 0.05), (x + lean * 0.5, y - 0.03, z + 0.02), (x + lean, y - 0.02, z + 0.07)],
                  0.03 * (1.1 - 0.4 * t), taper=[1.0, 1.0, 0.5])
     # the tear gland sits under the brow at the outer corner; a duct runs to the eye, a tear drop below
-    kit.sphere("kelenjar", (0.46, 0.15, 0.38), (0.2, 0.12, 0.1), 32, 16, rotation=(0, -25, 0))
+    kit.sphere("kelenjar", (0.47, 0.12, 0.4), (0.26, 0.15, 0.13), 32, 16, rotation=(0, -25, 0))
     for dx, dz in ((0.0, 0.0), (-0.06, 0.03), (0.05, -0.02)):
         kit.tube("kelenjar", [(0.38 + dx, 0.06, 0.33 + dz), (0.3 + dx, -0.09, 0.24 + dz), (0.24 + dx, -0.19, 0.18 + dz)],
                  0.012)
@@ -132,8 +133,8 @@ def eye_protectors():
 
 EYE_PROTECTORS = {
     "build": eye_protectors,
-    "colours": {"wajah": SKIN, "bola": "#F8F6F0", "iris": "#8A5A33", "pupil": "#1E2433", "kelopak": "#EBA684",
-                "bulu": "#33241B", "alis": "#4A3426", "kelenjar": "#F28CA6", "air_mata": "#7CC8F2"},
+    "colours": {"wajah": SKIN, "bola": "#F8F6F0", "iris": "#8A5A33", "pupil": "#1E2433", "kelopak": "#E98F78",
+                "bulu": "#33241B", "alis": "#4A3426", "kelenjar": "#F0628E", "air_mata": "#7CC8F2"},
     "yaw0": 0.0,
     "aliases": {"kelenjar": ("kelenjar", "air_mata")},
     "ghost": {"kelenjar": ("wajah", "kelopak")},

@@ -211,7 +211,8 @@ def assign(organ, part, hl_collection):
             m = material("hl-" + key, colour, alpha=min(1.0, a + 0.45) if a < 1 else 1.0, glow=0.3)
             hl_collection.objects.link(o)
         elif p in ghosts:
-            m = material("ghost-" + key, mix(colour, "#F4F7FB", 0.55), alpha=0.28)
+            m = material("ghost-" + key, mix(colour, "#F4F7FB", 0.55),
+                         alpha=min(0.28, organ.get("alpha", {}).get(p, 1.0) / 2))
         else:
             m = material("pale-" + key, mix(colour, "#F4F7FB", 0.72), alpha=organ.get("alpha", {}).get(p, 1.0))
         o.data.materials.clear()
