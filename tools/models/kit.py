@@ -90,8 +90,8 @@ def torus(part, centre, major, minor, rotation=(0, 0, 0), arc=None):
     return _finish(_active(), part)
 
 
-def tube(part, points, radius, taper=None, flat=1.0, resolution=8, cap=True):
-    """A round tube through points (a smooth curve); taper: radius factors per point; flat squashes it."""
+def tube(part, points, radius, taper=None, resolution=8, cap=True):
+    """A round tube through points (a smooth curve); taper: radius factors per point."""
     cu = bpy.data.curves.new(part + "-path", "CURVE")
     cu.dimensions = "3D"
     cu.bevel_depth = radius
@@ -108,8 +108,6 @@ def tube(part, points, radius, taper=None, flat=1.0, resolution=8, cap=True):
     sp.order_u = min(4, len(points))
     o = bpy.data.objects.new(part, cu)
     bpy.context.scene.collection.objects.link(o)
-    if flat != 1.0:
-        o.scale = (1, 1, 1)
     bpy.context.view_layer.objects.active = o
     o.select_set(True)
     bpy.ops.object.convert(target="MESH")

@@ -45,7 +45,7 @@ def eyeball():
     aqueous = kit.cut(kit.sphere("humor_berair", (0, -0.42, 0), 0.615, 64, 32), [back_cut(-0.83)])
     iris = kit.cylinder("iris", (0, -0.8, 0), 0.6, 0.03, rotation=(90, 0, 0), vertices=64)
     kit.cut(iris, [kit.cylinder("hole", (0, -0.8, 0), 0.2, 0.2, rotation=(90, 0, 0))])
-    pupil = kit.cylinder("pupil", (0, -0.79, 0), 0.2, 0.02, rotation=(90, 0, 0), vertices=48)
+    pupil = kit.cylinder("pupil", (0, -0.812, 0), 0.2, 0.03, rotation=(90, 0, 0), vertices=48)
     for o in (sklera, retina, lens, vitreous, cornea, aqueous, iris, pupil):
         kit.cut(o, [q])
     # the optic nerve leaves the back, a little towards the nose
@@ -65,7 +65,7 @@ EYEBALL = {
     "build": eyeball,
     "colours": {
         "sklera": "#F6F2EA", "retina": "#EF6F6C", "humor_bening": "#B4DDF6", "kornea": "#A8DDF2",
-        "humor_berair": "#C4ECFF", "lensa": "#FFCF5C", "iris": "#9A6234", "pupil": "#1E2433",
+        "humor_berair": "#C4ECFF", "lensa": "#FFCF5C", "iris": "#9A6234", "pupil": "#0B0E16",
         "saraf": "#F2C14E", "otot": "#D9545B",
     },
     "alpha": {"kornea": 0.14, "humor_berair": 0.02},
@@ -441,8 +441,8 @@ def heart():
     ra_o = ((-0.66, 0.02, 0.42), (0.4, 0.42, 0.44), (0, 0, 0))
     la_o = ((0.42, 0.14, 0.56), (0.4, 0.4, 0.36), (0, 0, 0))
 
-    def ell(spec, k=1.0, part="x"):
-        c, r, rot = spec
+    def ell(shape, k=1.0, part="x"):
+        c, r, rot = shape
         return kit.sphere(part, c, tuple(v * k for v in r), 64, 32, rotation=rot)
 
     front = kit.cutter((0, -0.02 - 2.0, 0), (6, 4, 6))
