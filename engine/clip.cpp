@@ -78,9 +78,7 @@ void Clip::runFirstEntry() {
     markEntered();
     std::vector<Clip*> created = std::move(pendingFirst_);
     pendingFirst_.clear();
-    std::vector<std::weak_ptr<const bool>> tokens;
-    for (Clip* c : created) tokens.push_back(c->aliveToken());
-    runScripts(1, tokens, created);
+    runScripts(1, std::vector<WeakRef<Clip>>(created.begin(), created.end()));
 }
 
 void Clip::advance() {
@@ -93,22 +91,19 @@ void Clip::enterFrame(int frame) {
     entered_ = true;
     markEntered();
     std::vector<Clip*> created = syncChildren(frame);
-    std::vector<std::weak_ptr<const bool>> tokens;
-    for (Clip* c : created) tokens.push_back(c->aliveToken());
-    runScripts(frame, tokens, created);
+    runScripts(frame, std::vector<WeakRef<Clip>>(created.begin(), created.end()));
 }
 
-void Clip::runScripts(int frame, const std::vector<std::weak_ptr<const bool>>& tokens, const std::vector<Clip*>& created) {
-    auto self = aliveToken();
+void Clip::runScripts(int frame, const std::vector<WeakRef<Clip>>& created) {
+    WeakRef<Clip> self(this);
     if (timeline_->stops.count(frame)) playing_ = false;
     if (auto it = scripts_.find(frame); it != scripts_.end()) {
         auto script = it->second;  // the script may replace itself
         script();
     }
-    for (size_t i = 0; i < created.size(); ++i) {
-        auto alive = tokens[i].lock();
-        if (self.expired() || !*self.lock()) return;
-        if (alive && *alive) created[i]->runFirstEntry();
+    for (const WeakRef<Clip>& child : created) {
+        if (!self) return;
+        if (Clip* c = child.get()) c->runFirstEntry();
     }
 }
 
