@@ -117,11 +117,21 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
     for (DisplayObject* c : leaving) detachChild(c);
 
     std::vector<Clip*> created;
+    if (timeline_->layers.size() > size_t(kMaxLayers)) {
+        reportMisuse("'" + className() + "' has " + std::to_string(timeline_->layers.size()) + " layers; at most " +
+                     std::to_string(kMaxLayers) + " are shown");
+    }
     int layerIndex = 0;
     for (const Layer& layer : timeline_->layers) {
+        if (layerIndex >= kMaxLayers) break;
         int placementIndex = 0;
         for (const Placement& p : layer.placements) {
-            int order = layerIndex * 100000 + placementIndex++;
+            if (placementIndex >= kMaxPlacementsPerLayer) {
+                reportMisuse("'" + className() + "' has more than " + std::to_string(kMaxPlacementsPerLayer) +
+                             " placements on layer " + std::to_string(layerIndex + 1));
+                break;
+            }
+            int order = layerIndex * kMaxPlacementsPerLayer + placementIndex++;
             if (!p.holds(frame)) continue;
             DisplayObject* existing = nullptr;
             for (size_t i = 0; i < childCount() && !existing; ++i)
