@@ -21,7 +21,19 @@ std::string Fault::message() const {
     if (!symbol.empty()) m += "symbol '" + symbol + "', ";
     if (!instance.empty()) m += "instance '" + instance + "', ";
     if (m.size() >= 2 && m.compare(m.size() - 2, 2, ", ") == 0) m.replace(m.size() - 2, 2, ": ");
-    return m + what;
+    m += what;
+    // One line whatever the library holds: control characters (a name with "&#10;") are shown escaped.
+    std::string out;
+    for (unsigned char c : m) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        } else out += char(c);
+    }
+    return out;
 }
 
 namespace {

@@ -102,6 +102,8 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
         {"key outside", std::string(kRoot) + "<symbol class=\"X\" frames=\"4\">\n<layer><place name=\"k\" symbol=\"Main\" to=\"3\"><key frame=\"4\" x=\"1\"/></place></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'k': key frame 4 must follow the previous key and lie within 1..3"},
         {"no root", "<symbol class=\"X\"/>\n", "library/a.xml: no root symbol: mark the main stage's symbol with root=\"true\""},
+        {"line break in a name", placing("<place name=\"a&#10;b\" symbol=\"mcNope\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'a\\nb': unknown symbol 'mcNope'"},
         // Nesting that would recurse without end or build without end when the lesson starts.
         {"cycle", std::string(kRoot) + "<symbol class=\"A\">\n<layer><place name=\"b\" symbol=\"B\"/></layer>\n</symbol>\n"
                   "<symbol class=\"B\">\n<layer><place name=\"a\" symbol=\"A\"/></layer>\n</symbol>\n",
