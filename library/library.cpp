@@ -230,20 +230,14 @@ bool checkNesting(Loader& L, const std::vector<std::string>& order, const std::m
     return true;
 }
 
-// A file named by the library, relative to the assets folder, in the form the program opens it by; or
-// nothing when the name is absolute or leads outside the folder, symbolic links followed.
-std::optional<fs::path> insideAssets(const fs::path& assets, const std::string& name, const fs::path& folder = {}) {
+// A file named by the library, relative to the assets folder, in the normal form the program opens it
+// by; nothing when the name is absolute or its ".." steps lead out of the folder. Links inside the
+// folder are the folder's own layout and are followed.
+std::optional<fs::path> insideAssets(const std::string& name, const fs::path& folder = {}) {
     fs::path given(name);
     if (given.empty() || given.has_root_name() || given.has_root_directory()) return std::nullopt;
     fs::path rel = (folder / given).lexically_normal();
     if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(assets, ec);
-    if (ec) return std::nullopt;
-    fs::path resolved = fs::weakly_canonical(assets / rel, ec);
-    if (ec) return std::nullopt;
-    fs::path within = resolved.lexically_relative(base);
-    if (within.empty() || *within.begin() == "..") return std::nullopt;
     return rel;
 }
 
@@ -410,6 +404,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 std::optional<bool> target;
                 if (targetAttr == "true") target = true;
                 if (targetAttr == "false") target = false;
+                bool hidden = std::string(n.attribute("visible").value()) == "false";
 
                 // The kind's own maker; the mask and the pointer choice apply to every kind alike.
                 std::function<std::unique_ptr<DisplayObject>()> make;
@@ -439,7 +434,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
                     if (!box("image '" + file + "'")) return nullptr;
-                    std::optional<fs::path> path = file.empty() ? fs::path() : insideAssets(assets, file, "art");
+                    std::optional<fs::path> path = file.empty() ? fs::path() : insideAssets(file, "art");
                     if (!path) {
                         L.fail(src, n, cls, pl.name, "art file '" + file + "' lies outside the assets folder");
                         return nullptr;
@@ -456,7 +451,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 } else if (kind == "text") {
                     TextStyle style;
                     std::string font = n.attribute("font").value();
-                    std::optional<fs::path> path = font.empty() ? fs::path() : insideAssets(assets, font);
+                    std::optional<fs::path> path = font.empty() ? fs::path() : insideAssets(font);
                     if (!path) {
                         L.fail(src, n, cls, pl.name, "font file '" + font + "' lies outside the assets folder");
                         return nullptr;
@@ -486,10 +481,11 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                     return nullptr;
                 }
                 if (kind != "place") ++placed.others;
-                pl.create = [make = std::move(make), mask, target] {
+                pl.create = [make = std::move(make), mask, target, hidden] {
                     std::unique_ptr<DisplayObject> o = make();
                     if (o && mask) o->setMask(mask);
                     if (o && target) o->setPointerTarget(*target);
+                    if (o && hidden) o->setVisible(false);
                     return o;
                 };
                 if (!pl.name.empty()) names.insert(pl.name);

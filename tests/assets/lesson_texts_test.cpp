@@ -148,28 +148,7 @@ TEST(assets_pages_xml, EveryPageHasTitleOpeningAndSections) {
     }
 }
 
-// The answer keys of the question clips (sense-organ quiz, circulation quiz).
-const char kKeysAI[] = "ABCCDCBDAC";
-const char kKeysPD[] = "CADDADDBCB";
-
-TEST(assets_questions_xml, KeysAgreeWithTheAnswerKeyTable) {
-    const ContentDocument& doc = document("content/questions.xml");
-    for (const auto& [quiz, keys] : {std::pair{"AI", kKeysAI}, std::pair{"PD", kKeysPD}}) {
-        for (int n = 1; n <= 10; ++n) {
-            const std::string base = std::string("KUIS(") + quiz + ")/SOAL(" + std::to_string(n) + ")";
-            EXPECT_EQ(doc.text(base + "/KUNCI"), std::string(1, keys[n - 1])) << base;
-            EXPECT_FALSE(doc.text(base + "/TANYA").empty()) << base;
-            std::set<std::string> options;
-            for (const char* opt : {"A", "B", "C", "D"}) {
-                const std::string answer = doc.text(base + "/JAWAB(" + opt + ")");
-                EXPECT_FALSE(answer.empty()) << base << " " << opt;
-                options.insert(answer);
-            }
-            EXPECT_EQ(options.size(), 4u) << base << ": options must differ";
-        }
-        EXPECT_FALSE(doc.contains(std::string("KUIS(") + quiz + ")/SOAL(11)"));
-    }
-}
+// The answer keys in questions.xml are checked against the quiz table by tests/quiz.
 
 class assets_fit : public testing::Test {
 protected:

@@ -46,10 +46,10 @@ inline constexpr int kGapAfterHeading = 6;
 // Question clips: the question in Andika-Bold at most three lines wide kQuestionWrap, each answer
 // option in Andika-Regular on one line no wider than kOptionWidth.
 inline constexpr int kQuestionSize = 40;
-inline constexpr int kQuestionWrap = 920;
+inline constexpr int kQuestionWrap = 840;
 inline constexpr int kQuestionMaxLines = 3;
 inline constexpr int kOptionSize = 36;
-inline constexpr int kOptionWidth = 760;
+inline constexpr int kOptionWidth = 730;
 
 /// An entry of data.xml shown on the info card, with the card's travel (|recY|) for it.
 struct InfoEntry {
