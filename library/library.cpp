@@ -230,6 +230,12 @@ bool checkNesting(Loader& L, const std::vector<std::string>& order, const std::m
     return true;
 }
 
+// Whether a regular file is there; a name the system cannot look up (too long, say) is not one.
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
 // A file named by the library, relative to the assets folder, in the normal form the program opens it
 // by; nothing when the name is absolute or its ".." steps lead out of the folder. Links inside the
 // folder are the folder's own layout and are followed.
@@ -439,7 +445,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "art file '" + file + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (file.empty() || !fs::is_regular_file(assets / *path)) {
+                    if (file.empty() || !isFile(assets / *path)) {
                         L.fail(src, n, cls, pl.name, "missing art file 'art/" + file + "'");
                         return nullptr;
                     }
@@ -456,7 +462,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "font file '" + font + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (font.empty() || !fs::is_regular_file(assets / *path)) {
+                    if (font.empty() || !isFile(assets / *path)) {
                         L.fail(src, n, cls, pl.name, "missing font file '" + font + "'");
                         return nullptr;
                     }

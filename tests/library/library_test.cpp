@@ -139,6 +139,8 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
          "library/a.xml:5: symbol 'X', instance 'pic': art file '/etc/passwd' lies outside the assets folder"},
         {"font beside the folder", placing("<text name=\"capt\" font=\"fonts/../../secret.ttf\" w=\"9\" h=\"9\">Hi</text>"),
          "library/a.xml:5: symbol 'X', instance 'capt': font file 'fonts/../../secret.ttf' lies outside the assets folder"},
+        {"font name too long for the system", placing("<text name=\"capt\" font=\"" + std::string(300, 'f') + "\" w=\"9\" h=\"9\">Hi</text>"),
+         "library/a.xml:5: symbol 'X', instance 'capt': missing font file '" + std::string(300, 'f') + "'"},
         {"font absolute", placing("<text name=\"capt\" font=\"/etc/passwd\" w=\"9\" h=\"9\">Hi</text>"),
          "library/a.xml:5: symbol 'X', instance 'capt': font file '/etc/passwd' lies outside the assets folder"},
     };
