@@ -370,6 +370,10 @@ void OrganPanel::_3dUp(Event& e) {
 // [SECTION] part-list drag
 
 void OrganPanel::contDown(Event& e) {
+    // The list drags only inside the open drawer. While it slides shut it is still in view, but its
+    // drag rectangle is the open one: a drag then would hold it up there, hidden, and every later
+    // opening would lift it a slide's height above the window.
+    if (!cekTitle_) return;
     clickedMouseY_ = truncToInt(navPartCont_->stageToLocal(e.stagePoint).y);
     navPartCont_->on<&OrganPanel::contMove>(EventType::Move, this);
 }

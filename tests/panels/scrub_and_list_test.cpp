@@ -151,6 +151,23 @@ TEST_F(ListDrag, TheListStaysBetweenItsBoundsAndKeepsItsPlaceThroughClosingAndOp
     EXPECT_EQ(at(p("maskNavPart"))->y(), 609);
 }
 
+TEST_F(ListDrag, AListSlidingShutCannotBeDraggedSoItClosesAndReopensInPlace) {
+    tap(button(1));  // the closing starts; the list is still in view while it slides down
+    host.wait(100);
+    Point q = centreOf(2);
+    host.stage().pointerMove(q);
+    host.stage().pointerDown(q);
+    for (int k = 1; k <= 5; ++k) pointer({q.x, q.y - 10 * k});
+    host.wait(600);  // held past the end of the slide and the timer
+    pointer({540, 1800});
+    host.stage().pointerUp({540, 1800});
+    EXPECT_EQ(field("subScreen", "cekMove"), "false");
+    EXPECT_EQ(field("subScreen", "cekClick"), "1");
+    EXPECT_EQ(listY(), 807) << "closed where it belongs";
+    openList();
+    EXPECT_EQ(listY(), 609) << "and opens in the window, not a slide's height above it";
+}
+
 // The first narration plays only while the main stage shows the panel's own label.
 const panels::PanelTable& elsewhere() {
     static const panels::PanelTable t = [] {
