@@ -21,6 +21,7 @@ import icons  # noqa: E402
 import quiz  # noqa: E402
 import pages  # noqa: E402
 import panels  # noqa: E402
+import tables  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -905,24 +906,27 @@ def nav():
 
 # ---- the sub-screens ------------------------------------------------------------------------------
 
-# Every sub-screen of the main stage, in the order of its sections: (label, class).
-SUB_SCREENS = [
-    ("AIPlMata", "mcPanelPartPlMata"), ("AIBMata", "mcPanelPartBMata"), ("AIPMata", "mcPenyakitMata"),
-    ("AITelingaAll", "mcPanelPartTelingaAll"), ("AITelingaDalam", "mcPanelPartTelingaDalam"),
-    ("AIPTelinga", "mcPenyakitTelinga"), ("AIHidungAll", "mcPanelPartHidungAll"), ("AIPHidung", "mcPenyakitHidung"),
-    ("AILidahAll", "mcPanelPartLidahAll"), ("AIPLidah", "mcPenyakitLidah"), ("AIKulitAll", "mcPanelPartKulitAll"),
-    ("AIPKulit", "mcPenyakitKulit"), ("AIEval", "mcEvalAI"), ("PDJantung", "mcPanelPartJantung"),
-    ("PDPembuluh", "mcPembuluh"), ("PDBesar", "mcSistemPDBesar"), ("PDKecil", "mcSistemPDKecil"),
-    ("PDPenyakit", "mcPenyakitPD"), ("PDEval", "mcEvalPD"),
-]
+def sub_screens():
+    """Every sub-screen of the main stage, in the order of screen/sections.cpp: [(label, class)], each
+    class from the table of the screen shown there (panels, pages, quizzes)."""
+    classes = {p["label"]: p["panelClass"] for p in panels.read_tables(ROOT)}
+    classes.update({p["label"]: p["className"] for p in tables.pages(ROOT)})
+    classes.update({q["subScreen"]: q["runnerClass"] for q in tables.quizzes(ROOT)})
+    labels = [s["label"] for s in tables.sections(ROOT) if s["kind"] == "SubScreen"]
+    if set(labels) != set(classes):
+        raise SystemExit(f"{tables.SECTIONS}: the sub-screens {labels} are not those of the screens' tables "
+                         f"{sorted(classes)}")
+    return [(label, classes[label]) for label in labels]
+
 
 # ---- the main stage -------------------------------------------------------------------------------
 
 def main_stage():
+    subs = sub_screens()
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(SUB_SCREENS)]),
+        [(s[0], 16 + 5 * i) for i, s in enumerate(subs)]),
         # every section ends on a stop: home, the two menus, then every fifth frame
         stops=" ".join(str(f) for f in [5, 10, 15] + list(range(20, 111, 5))), root=True))
     bg = sym.layer("bg")
@@ -937,7 +941,7 @@ def main_stage():
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)
     pages.place("mcPagePD", name="pagePD", frm=11, to=15)
-    for i, (label, cls) in enumerate(SUB_SCREENS):
+    for i, (label, cls) in enumerate(subs):
         f = 16 + 5 * i
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")

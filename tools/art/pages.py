@@ -7,6 +7,9 @@ The disease and care pages and the blood-vessel page set the texts of assets/con
 here, never by the program) block by block. The blocks are stacked by their heights as SDL_ttf
 wraps them (unhinted, as the program draws them), measured through ctypes like preview.py does; so
 this module needs the SDL2_ttf library that the program itself uses.
+
+Which pages there are, their classes, breadcrumbs, long cards and travels come from
+pages/page_table.cpp, the table the program runs on (read by tables.py); only the drawing is here.
 """
 
 import ctypes
@@ -14,6 +17,7 @@ import ctypes.util
 import xml.etree.ElementTree as ET
 
 import icons
+import tables
 from svg import Svg, circle, ellipse, g, path, place, rect, rotated, stroke_path
 
 # The info card of the organ panels and the circulation pages (docs/layout.md, "Info card").
@@ -142,28 +146,8 @@ def text_width(file, px, text):
 
 # ---- the pages ------------------------------------------------------------------------------------
 
-# label, class, theme, card class (long card) or None, travel (|recY|), drawings of the picture band
-PAGES = [
-    ("AIPMata", "mcPenyakitMata", "ai", "mcInfoPenyakitMata", 1450),
-    ("AIPTelinga", "mcPenyakitTelinga", "ai", None, 0),
-    ("AIPHidung", "mcPenyakitHidung", "ai", None, 0),
-    ("AIPLidah", "mcPenyakitLidah", "ai", None, 0),
-    ("AIPKulit", "mcPenyakitKulit", "ai", "mcInfoPenyakitKulit", 950),
-    ("PDPenyakit", "mcPenyakitPD", "pd", "mcInfoPenyakitPD", 1250),
-    ("PDPembuluh", "mcPembuluh", "pd", None, 0),
-]
-
-BREADCRUMBS = {
-    "AIPMata": "Alat Indra > Mata > Penyakit & Merawat",
-    "AIPTelinga": "Alat Indra > Telinga > Penyakit & Merawat",
-    "AIPHidung": "Alat Indra > Hidung > Penyakit & Merawat",
-    "AIPLidah": "Alat Indra > Lidah > Penyakit & Merawat",
-    "AIPKulit": "Alat Indra > Kulit > Penyakit & Merawat",
-    "PDPenyakit": "Sistem Peredaran Darah > Penyakit & Merawat",
-    "PDPembuluh": "Sistem Peredaran Darah > Pembuluh Darah",
-    "PDBesar": "Sistem Peredaran Darah > Peredaran Darah Besar",
-    "PDKecil": "Sistem Peredaran Darah > Peredaran Darah Kecil",
-}
+# The pages' classes, labels, breadcrumbs, long cards and travels are those of pages/page_table.cpp
+# (read by tables.py); a page's theme is its topic's, from screen/sections.cpp.
 
 # The page sheet (docs/layout.md, "Page card"): stage x 110-1060, below the top bar; the left 110 px
 # stay free for the drawer handle.
@@ -233,8 +217,7 @@ def frame(lay, theme, x, y, w, h):
     lay.rect(t["soft"], BORDER, h + 2 * BORDER, x=x + w, y=y - BORDER)
 
 
-def breadcrumb(lay, theme, label):
-    text = BREADCRUMBS[label]
+def breadcrumb(lay, theme, label, text):
     rel = f"pages/crumb-{theme}.svg"
     if rel not in B.WRITTEN:
         s = Svg(CRUMB_W, CRUMB_H)
@@ -271,7 +254,7 @@ def band(lay, label, theme, x, y, w, h):
     lay.image(rel, w, h + 10, x=x, y=y)
 
 
-def text_page(doc, label, cls, theme, card_cls, travel):
+def text_page(doc, label, cls, theme, card_cls, travel, crumb):
     page = next(p for p in doc if p.get("id") == label)
     laid, content_h = lay_out(page_blocks(page))
     sym = B.define("pages", B.Sym(cls, 1))
@@ -302,10 +285,10 @@ def text_page(doc, label, cls, theme, card_cls, travel):
         band_w = SHEET_W
     band_y = bottom + BORDER + BAND_GAP
     band(art, label, theme, SHEET_X, band_y, band_w, BAND_BOTTOM - band_y)
-    breadcrumb(art, theme, label)
+    breadcrumb(art, theme, label, crumb)
 
 
-def system_page(label, cls, title, drawing, theme="pd"):
+def system_page(label, cls, title, drawing, theme, crumb):
     """A circulation system page: title, picture, and the shared info card with its indicator."""
     sym = B.define("pages", B.Sym(cls, 1))
     art = sym.layer("art")
@@ -333,7 +316,7 @@ def system_page(label, cls, title, drawing, theme="pd"):
     art.rect(CARD_BORDER, INFO_W, 3, x=176.5, y=880 + INFO_WINDOW)
     art.place("mcStatScroll", name="statScrollInfo", x=176.5 + INFO_W + 16, y=880 + INFO_WINDOW - STAT_H)
     band(art, label, theme, tx, 880 + INFO_WINDOW + 50, tw, 280)
-    breadcrumb(art, theme, label)
+    breadcrumb(art, theme, label, crumb)
 
 
 # ---- the page pictures (100 x 100 drawings) ------------------------------------------------------
@@ -479,13 +462,28 @@ PICTURES = {
 }
 
 
+# The circulation system pages' titles and main drawings.
+SYSTEMS = {
+    "PDBesar": ("Peredaran Darah Besar", icons.big_circulation),
+    "PDKecil": ("Peredaran Darah Kecil", icons.small_circulation),
+}
+
+
 def build(build_module):
     global B
     B = build_module
     info_part()
     stat_scroll()
     doc = ET.parse(B.ROOT / "assets" / "content" / "pages.xml").getroot()
-    for label, cls, theme, card_cls, travel in PAGES:
-        text_page(doc, label, cls, theme, card_cls, travel)
-    system_page("PDBesar", "mcSistemPDBesar", "Peredaran Darah Besar", icons.big_circulation)
-    system_page("PDKecil", "mcSistemPDKecil", "Peredaran Darah Kecil", icons.small_circulation)
+    topics = {s["label"]: s["topic"] for s in tables.sections(B.ROOT)}
+    rows = tables.pages(B.ROOT)
+    labels = {r["label"] for r in rows}
+    if labels != set(PICTURES) or {r["label"] for r in rows if r["textSource"]} != set(SYSTEMS):
+        raise SystemExit(f"{tables.PAGES}: the pages {sorted(labels)} are not those drawn here")
+    for r in rows:
+        theme = tables.TOPIC_THEMES[topics[r["label"]]]
+        if r["textSource"]:
+            title, drawing = SYSTEMS[r["label"]]
+            system_page(r["label"], r["className"], title, drawing, theme, r["breadcrumb"])
+        else:
+            text_page(doc, r["label"], r["className"], theme, r["card"], r["travel"], r["breadcrumb"])
