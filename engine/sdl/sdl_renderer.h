@@ -32,7 +32,7 @@ namespace jt::sdl {
 struct RendererDef {
     std::string assetsDir = "assets";                    ///< art and font paths are relative to it
     std::function<void(const std::string&)> trace;      ///< one line per missing or broken file
-    size_t textureBudgetBytes = size_t(256) << 20;      ///< art textures beyond it are dropped, least recent first
+    size_t textureBudgetBytes = size_t(96) << 20;       ///< art textures beyond it are dropped, least recent first
     int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
     unsigned rasterThreads = 0;                         ///< workers for art; 0: one per core but one, at most 8
 };
