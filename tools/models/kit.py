@@ -116,9 +116,17 @@ def tube(part, points, radius, taper=None, resolution=8, cap=True):
     return _finish(o, part)
 
 
-def mesh_from(part, verts, faces):
+def mesh_from(part, verts, faces, closed=False):
+    """A mesh of the given faces; closed: a solid, its faces turned outwards (for booleans)."""
     me = bpy.data.meshes.new(part)
     me.from_pydata(verts, [], faces)
+    if closed:
+        import bmesh
+        bm = bmesh.new()
+        bm.from_mesh(me)
+        bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+        bm.to_mesh(me)
+        bm.free()
     me.update()
     o = bpy.data.objects.new(part, me)
     bpy.context.scene.collection.objects.link(o)

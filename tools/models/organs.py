@@ -143,12 +143,41 @@ EYE_PROTECTORS = {
 # ---- nose: cut through the middle of one side to show the inside -------------------------------------
 
 
+def nose_bridge(z_top=0.85, z_low=-0.52, rings=24, arc=16):
+    """The outer nose from between the eyes to above the tip: narrow on top, wider and further out below."""
+    verts, faces = [], []
+    per = arc + 1 + 5
+    for i in range(rings + 1):
+        z = z_top + (z_low - z_top) * i / rings
+        k = (z_top - z) / (z_top - z_low)
+        w = 0.13 + 0.2 * k
+        front = 0.52 - 0.72 * math.sqrt(max(1 - ((z - 0.1) / 1.25) ** 2, 0.0))
+        p = 0.1 + 0.5 * k ** 1.1
+        for j in range(arc + 1):
+            th = -math.pi / 2 + math.pi * j / arc
+            verts.append((w * math.sin(th), front + 0.05 - p * max(math.cos(th), 0.0) ** 1.4, z))
+        for j in range(1, 6):
+            x = w - 2 * w * j / 6
+            verts.append((x, front + 0.3, z))
+    for i in range(rings):
+        for j in range(per):
+            a, b = i * per + j, i * per + (j + 1) % per
+            faces.append((a, b, b + per, a + per))
+    for end in (0, rings):
+        c = len(verts)
+        ring = verts[end * per:(end + 1) * per]
+        verts.append(tuple(sum(v[n] for v in ring) / per for n in range(3)))
+        for j in range(per):
+            faces.append((c, end * per + j, end * per + (j + 1) % per))
+    return kit.mesh_from("kulit", verts, faces, closed=True)
+
+
 def nose():
     cut_x = 0.14
     # outside: the bridge, the tip and the wings, in front of a slab of the face
     skin = kit.union([
         kit.sphere("kulit", (0, 0.52, 0.1), (0.78, 0.72, 1.25), 64, 32),
-        kit.sphere("kulit", (0, -0.42, 0.15), (0.26, 0.4, 0.95), 48, 24, rotation=(-20, 0, 0)),
+        nose_bridge(),
         kit.sphere("kulit", (0, -0.78, -0.58), (0.28, 0.27, 0.25), 48, 24),
         kit.sphere("kulit", (0.28, -0.5, -0.62), (0.2, 0.26, 0.19), 32, 16),
         kit.sphere("kulit", (-0.28, -0.5, -0.62), (0.2, 0.26, 0.19), 32, 16),
@@ -158,7 +187,7 @@ def nose():
         """The nasal cavity of the near side: a long chamber behind the nose, open at the nostril."""
         return kit.union([
             kit.sphere("x", (cut_x, 0.22, 0.02), (0.17 + grow, 0.72 + grow, 0.42 + grow), 48, 24, rotation=(-8, 0, 0)),
-            kit.sphere("x", (cut_x, -0.42, -0.42), (0.13 + grow, 0.3 + grow, 0.17 + grow), 32, 16, rotation=(30, 0, 0)),
+            kit.sphere("x", (cut_x, -0.38, -0.42), (0.12 + grow, 0.26 + grow, 0.17 + grow), 32, 16, rotation=(30, 0, 0)),
             kit.cylinder("x", (cut_x, -0.52, -0.78), 0.09 + grow, 0.36 + 2 * grow, vertices=32),
         ], "x")
 
