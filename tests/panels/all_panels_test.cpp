@@ -105,6 +105,17 @@ TEST_P(EveryPanel, TheListDragsWithinItsBoundsOrNotAtAll) {
         << "a dragged release selects nothing; without a drag the release selects";
 }
 
+TEST_P(EveryPanel, WithoutTheDocumentTheWholeOrgansModelRestsFacingThePupil) {
+    host.files().fail();
+    open(t(), false);
+    frames(40);
+    EXPECT_EQ(field("subScreen", "myXML"), "null");
+    auto* m = dynamic_cast<Clip*>(at(model(0)));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->isPlaying()) << "a model never spins on its own";
+    EXPECT_EQ(m->currentFrame(), t().restFrame);
+}
+
 std::string panelName(const testing::TestParamInfo<const PanelTable*>& info) {
     return std::string(info.param->panelClass).substr(std::string("mcPanelPart").size());
 }
