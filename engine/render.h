@@ -1,6 +1,9 @@
 #pragma once
 // What a renderer draws: the visible tree, back to front, in stage coordinates.
 
+#include <string>
+#include <vector>
+
 #include "engine/geometry.h"
 
 namespace jt {
@@ -24,5 +27,18 @@ public:
 
 /// Walks the visible tree under root and hands every image and text to the renderer.
 void renderTree(const DisplayObject& root, Renderer& renderer);
+
+/// A picture the tree may show soon: an image that exists but is hidden, or one placed on a frame of
+/// a clip's timeline that its playhead is not on (nested symbols included).
+struct ArtUse {
+    std::string path;
+    Transform toStage;    ///< where its box would be drawn from, as drawn now
+    double w = 0, h = 0;  ///< its box
+    int distance = 0;     ///< 0 for hidden images; otherwise frames away from the playheads, plus one
+};
+
+/// Collects the pictures under root that are not drawn now but may be next, at most limit of them,
+/// nearest first where it must choose.
+std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit);
 
 }  // namespace jt

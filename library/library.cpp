@@ -282,6 +282,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         return nullptr;
                     }
                     make = [raw, symbol] { return std::unique_ptr<DisplayObject>(raw->make(symbol)); };
+                    pl.placedTimeline = [raw, symbol] { return raw->timelineOf(symbol); };
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
                     if (!box("image '" + file + "'")) return nullptr;
@@ -290,6 +291,9 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         return nullptr;
                     }
                     make = [path = "art/" + file, w, h] { return std::unique_ptr<DisplayObject>(new Image(path, w, h)); };
+                    pl.art = "art/" + file;
+                    pl.artWidth = w;
+                    pl.artHeight = h;
                 } else if (kind == "rect") {
                     uint32_t rgba = 0xffffffff;
                     if (!color(rgba) || !box("rect")) return nullptr;
