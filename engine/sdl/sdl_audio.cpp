@@ -93,7 +93,7 @@ bool MixerAudio::open(std::string* error) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         device_ = Device::Failed;
         // What waited for the device is dropped: sounds stay silent, playbacks idle.
-        for (auto& s : sounds_) s.state = SoundSlot::State::Failed;
+        for (auto& [id, s] : sounds_) s.state = SoundSlot::State::Failed;
         playbacks_.clear();
         std::lock_guard lock(mutex_);
         jobs_.clear();
@@ -128,99 +128,208 @@ MixerAudio::~MixerAudio() {
     mix.HaltChannel(-1);
     for (auto& [id, p] : playbacks_)
         if (p.view) mix.FreeChunk(p.view);
-    for (auto& d : decoded_)
+    for (auto& d : done_)
         if (d.chunk) mix.FreeChunk(d.chunk);
-    for (auto& s : sounds_)
+    for (auto& [id, s] : sounds_)
         if (s.chunk) mix.FreeChunk(s.chunk);
     mix.CloseAudio();
     mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// [SECTION] decoding
+MixerAudio::SoundSlot* MixerAudio::slot(SoundId id) {
+    auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+MixerAudio::Held MixerAudio::held() const {
+    Held h;
+    for (const auto& [id, s] : sounds_) {
+        ++h.sounds;
+        if (s.bytes) h.compressedBytes += s.bytes->size();
+        if (s.chunk) {
+            ++h.decodedSounds;
+            h.decodedBytes += s.chunk->alen;
+        }
+    }
+    return h;
+}
+
+// [SECTION] reading and decoding
+
+void MixerAudio::queue(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (job.file.empty()) {
+            // A decoding has a playback waiting for it: it goes before the reads.
+            auto firstRead = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return !j.file.empty(); });
+            jobs_.insert(firstRead, std::move(job));
+        } else {
+            jobs_.push_back(std::move(job));
+        }
+    }
+    wake_.notify_one();
+}
 
 void MixerAudio::decodeLoop() {
     for (;;) {
-        std::pair<SoundId, std::string> job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
             if (quit_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            ++decoding_;
+            ++working_;
         }
-        Decoded d{job.first, nullptr, {}};
-        SDL_RWops* rw = SDL_RWFromFile(job.second.c_str(), "rb");
-        if (rw) d.chunk = mix.LoadWAV_RW(rw, 1);
-        if (!d.chunk) d.error = SDL_GetError();  // SDL keeps errors per thread
+        Done d{job.sound, !job.file.empty(), nullptr, nullptr, {}};
+        if (d.read) {
+            SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
+            Sint64 size = rw ? SDL_RWsize(rw) : -1;
+            if (rw && size >= 0) {
+                auto bytes = std::make_shared<std::vector<unsigned char>>(size_t(size));
+                if (size == 0 || SDL_RWread(rw, bytes->data(), 1, size_t(size)) == size_t(size)) d.bytes = std::move(bytes);
+            }
+            if (rw) SDL_RWclose(rw);
+            if (!d.bytes) d.error = SDL_GetError();  // SDL keeps errors per thread
+        } else {
+            d.bytes = job.bytes;
+        }
+        // Short sounds are decoded at once and kept; longer ones only for a playback that waits.
+        if (d.bytes && (!d.read || d.bytes->size() <= kDecodeAtLoadBytes)) {
+            SDL_RWops* mem = SDL_RWFromConstMem(d.bytes->data(), int(d.bytes->size()));
+            d.chunk = mem ? mix.LoadWAV_RW(mem, 1) : nullptr;
+            if (!d.chunk) d.error = SDL_GetError();
+        }
         {
             std::lock_guard lock(mutex_);
-            decoded_.push_back(std::move(d));
-            --decoding_;
+            done_.push_back(std::move(d));
+            --working_;
         }
         idle_.notify_all();
     }
 }
 
 SoundId MixerAudio::load(const std::string& path) {
-    bool silent = device_ == Device::Failed;
-    sounds_.push_back({path, nullptr, silent ? SoundSlot::State::Failed : SoundSlot::State::Loading});
-    SoundId id = SoundId(sounds_.size());
-    if (silent) return id;
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.emplace_back(id, def_.assetsDir + path);
+    SoundId id = nextSound_++;
+    SoundSlot& s = sounds_[id];
+    s.path = path;
+    if (device_ == Device::Failed) {
+        s.state = SoundSlot::State::Failed;
+        return id;
     }
-    wake_.notify_one();
+    queue({id, def_.assetsDir + path, nullptr});
     return id;
+}
+
+void MixerAudio::unload(SoundId id) {
+    SoundSlot* s = slot(id);
+    if (!s) return;
+    s->loaded = false;
+    release(id);
+}
+
+bool MixerAudio::hasWaiters(SoundId id) const {
+    for (const auto& [pid, p] : playbacks_)
+        if (p.sound == id && p.channel < 0) return true;
+    return false;
+}
+
+void MixerAudio::askDecoding(SoundId id, SoundSlot& s) {
+    if (s.chunk || s.decoding || !s.bytes) return;
+    s.decoding = true;
+    queue({id, {}, s.bytes});
+}
+
+// Frees what nobody needs: the file once no Sound and no waiting playback can ask for a decoding, the
+// decoded data once no playback sounds from it (a short sound's while it is loaded), the slot last.
+void MixerAudio::release(SoundId id) {
+    auto it = sounds_.find(id);
+    if (it == sounds_.end()) return;
+    SoundSlot& s = it->second;
+    bool waiters = hasWaiters(id);
+    if (!s.loaded && !waiters) s.bytes.reset();
+    if (s.chunk && s.users == 0 && !waiters && !(s.keepDecoded && s.loaded)) {
+        mix.FreeChunk(s.chunk);
+        s.chunk = nullptr;
+    }
+    if (!s.loaded && s.users == 0 && !waiters && !s.decoding && s.state != SoundSlot::State::Reading)
+        sounds_.erase(it);
 }
 
 void MixerAudio::waitForDecoding() {
     if (device_ != Device::Open) return;
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return jobs_.empty() && decoding_ == 0; });
+    idle_.wait(lock, [&] { return jobs_.empty() && working_ == 0; });
 }
 
 void MixerAudio::update() {
-    std::vector<Decoded> ready;
+    std::vector<Done> ready;
     {
         std::lock_guard lock(mutex_);
-        ready.swap(decoded_);
+        ready.swap(done_);
     }
     reapFinished();
     for (auto& d : ready) {
-        SoundSlot& s = sounds_[size_t(d.sound - 1)];
-        s.chunk = d.chunk;
-        s.state = d.chunk ? SoundSlot::State::Ready : SoundSlot::State::Failed;
-        if (!d.chunk && def_.trace) def_.trace("sound: cannot load '" + s.path + "': " + d.error);
+        SoundSlot* s = slot(d.sound);
+        if (!s) {  // cannot happen: a slot stays while its work is out
+            if (d.chunk) mix.FreeChunk(d.chunk);
+            continue;
+        }
+        if (d.read) {
+            bool ok = d.bytes && (d.chunk || d.bytes->size() > kDecodeAtLoadBytes);
+            s->state = ok ? SoundSlot::State::Ready : SoundSlot::State::Failed;
+            if (d.chunk) {
+                s->keepDecoded = true;
+                s->chunk = d.chunk;
+            } else if (ok) {
+                s->bytes = std::move(d.bytes);
+            }
+        } else {
+            s->decoding = false;
+            if (!d.chunk) s->state = SoundSlot::State::Failed;
+            else if (s->chunk) mix.FreeChunk(d.chunk);  // cannot happen: one decoding at a time
+            else s->chunk = d.chunk;
+        }
+        if (s->state == SoundSlot::State::Failed) {
+            if (def_.trace) def_.trace("sound: cannot load '" + s->path + "': " + d.error);
+            s->bytes.reset();
+        }
+        std::vector<PlaybackId> due;
+        for (auto& [id, p] : playbacks_)
+            if (p.sound == d.sound && p.channel < 0) due.push_back(id);
+        if (!due.empty() && s->state == SoundSlot::State::Ready && !s->chunk) {
+            askDecoding(d.sound, *s);
+        } else {
+            for (PlaybackId id : due) start(id, playbacks_.at(id));
+        }
+        release(d.sound);
     }
-    if (ready.empty()) return;
-    std::vector<PlaybackId> due;
-    for (auto& [id, p] : playbacks_)
-        if (p.channel < 0 && sounds_[size_t(p.sound - 1)].state != SoundSlot::State::Loading) due.push_back(id);
-    for (PlaybackId id : due) start(id, playbacks_.at(id));
 }
 
 // [SECTION] playbacks
 
 PlaybackId MixerAudio::play(SoundId sound, double startMs, int loops, double volume) {
     PlaybackId id = next_++;
-    if (sound < 1 || size_t(sound) > sounds_.size() || device_ == Device::Failed) return id;  // idle at once
+    SoundSlot* s = slot(sound);
+    if (!s || device_ == Device::Failed || s->state == SoundSlot::State::Failed) return id;  // idle at once
     Playback& p = playbacks_[id];
     p.sound = sound;
     p.startMs = std::max(startMs, 0.0);
     p.loops = loops >= kLoopForever ? -1 : std::max(loops, 0);
     p.volume = std::clamp(volume, 0.0, 1.0);
-    if (sounds_[size_t(sound - 1)].state != SoundSlot::State::Loading) {
+    if (s->chunk) {
         reapFinished();
         start(id, p);
+    } else if (s->state == SoundSlot::State::Ready) {
+        askDecoding(sound, *s);
     }
     return id;
 }
 
 void MixerAudio::start(PlaybackId id, Playback& p) {
-    Mix_Chunk* chunk = sounds_[size_t(p.sound - 1)].chunk;
+    SoundSlot* s = slot(p.sound);
+    Mix_Chunk* chunk = s ? s->chunk : nullptr;
     if (!chunk) {
         finish(id);
         return;
@@ -247,6 +356,7 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
     }
     p.channel = ch;
     channelOwner_[size_t(ch)] = id;
+    ++s->users;
 }
 
 int MixerAudio::freeChannel() {
@@ -262,12 +372,15 @@ void MixerAudio::finish(PlaybackId id) {
     auto it = playbacks_.find(id);
     if (it == playbacks_.end()) return;
     Playback& p = it->second;
+    SoundId sound = p.sound;
     if (p.channel >= 0) {
         mix.HaltChannel(p.channel);
         channelOwner_[size_t(p.channel)] = 0;
+        if (SoundSlot* s = slot(sound)) --s->users;
     }
     if (p.view) mix.FreeChunk(p.view);
     playbacks_.erase(it);
+    release(sound);
 }
 
 // A channel is handed to a new playback only here on the main thread, after its owner is forgotten, so

@@ -41,8 +41,15 @@ struct MixerDef {
 /// Loop counts from this value up mean "forever".
 inline constexpr int kLoopForever = 1000000;
 
+/// Sounds whose file is at most this big are decoded when loaded and kept decoded while a Sound
+/// holds them (effects: a click is played often and must start at once).
+inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
+
 /// SDL_mixer playback. Every playback has a channel of its own, so effects and narrations never cut
-/// each other. Files are decoded whole on a worker thread and handed to the main thread in update().
+/// each other. A worker thread reads each file's compressed bytes when the sound is loaded; a longer
+/// sound is decoded on that thread only when a playback asks for it, and its decoded data is freed
+/// when its last playback ends, so ten narrations loaded for a screen hold ten compressed files and
+/// at most the decoded copy of the one that plays. Decoded sounds reach the main thread in update().
 /// The device can be opened after loads and plays were asked for (the application opens it after its
 /// first frame, to show content sooner); they wait for it.
 class MixerAudio : public AudioDevice {
@@ -61,10 +68,14 @@ public:
     /// Starts at once when the sound is decoded, else when update() delivers it; loops at or above
     /// kLoopForever play forever.
     PlaybackId play(SoundId sound, double startMs, int loops, double volume) override;
+    /// Stops a playback; one still waiting for its decoding never starts.
     void stop(PlaybackId playback) override;
     void setVolume(PlaybackId playback, double volume) override;
-    /// Delivers decoded sounds and starts the playbacks waiting for them; forgets finished playbacks.
+    /// Delivers read and decoded sounds and starts the playbacks waiting for them; forgets finished
+    /// playbacks and frees decoded data no playback needs.
     void update() override;
+    /// The sound's data goes once no playback uses it.
+    void unload(SoundId sound) override;
 
     /// Whether a playback is sounding now (started, neither finished nor stopped).
     bool playing(PlaybackId playback);
@@ -72,17 +83,32 @@ public:
     double channelVolume(PlaybackId playback);
     /// Whether a playback still waits for its sound to be decoded.
     bool waiting(PlaybackId playback) const;
-    /// Blocks until every load started so far is decoded or failed; update() still delivers them.
+    /// Blocks until every read and decoding started so far is done; update() still delivers them.
     void waitForDecoding();
     /// Pauses and resumes every channel (the application went to the background and back).
     void pauseAll();
     void resumeAll();
 
+    /// What the device holds, for tests and benchmarks.
+    struct Held {
+        size_t sounds = 0;          ///< sounds known (loaded and not unloaded, or still playing)
+        size_t compressedBytes = 0; ///< file bytes kept for decoding on play
+        size_t decodedBytes = 0;    ///< decoded sample bytes held
+        size_t decodedSounds = 0;
+    };
+    Held held() const;
+
 private:
+    using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
     struct SoundSlot {
         std::string path;
-        Mix_Chunk* chunk = nullptr;
-        enum class State { Loading, Ready, Failed } state = State::Loading;
+        enum class State { Reading, Ready, Failed } state = State::Reading;
+        Bytes bytes;                 ///< the file, kept for decoding on play
+        Mix_Chunk* chunk = nullptr;  ///< decoded, while kept or used
+        bool keepDecoded = false;    ///< a short sound: decoded at load, kept while loaded
+        bool decoding = false;       ///< a decoding is queued or in progress
+        bool loaded = true;          ///< false once unload() was called
+        int users = 0;               ///< playbacks sounding from chunk
     };
     struct Playback {
         SoundId sound = 0;
@@ -92,20 +118,33 @@ private:
         int channel = -1;             ///< -1 while waiting for decoding
         Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
     };
-    struct Decoded {
+    struct Job {
         SoundId sound;
-        Mix_Chunk* chunk;
+        std::string file;  ///< a read when set, else a decoding of bytes
+        Bytes bytes;
+    };
+    struct Done {
+        SoundId sound;
+        bool read;
+        Bytes bytes;
+        Mix_Chunk* chunk = nullptr;
         std::string error;
     };
 
     void decodeLoop();
+    void queue(Job job);
     void start(PlaybackId id, Playback& p);
     void finish(PlaybackId id);
     void reapFinished();
     int freeChannel();
+    void askDecoding(SoundId id, SoundSlot& s);
+    void release(SoundId id);
+    bool hasWaiters(SoundId id) const;
+    SoundSlot* slot(SoundId id);
 
     MixerDef def_;
-    std::vector<SoundSlot> sounds_;
+    std::map<SoundId, SoundSlot> sounds_;
+    SoundId nextSound_ = 1;
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
     PlaybackId next_ = 1;
@@ -113,9 +152,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::pair<SoundId, std::string>> jobs_;
-    std::vector<Decoded> decoded_;
-    int decoding_ = 0;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    int working_ = 0;
     bool quit_ = false;
     std::thread worker_;
 };
