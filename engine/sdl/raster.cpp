@@ -74,7 +74,14 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
         *error = std::string("cannot read: ") + IMG_GetError();
         return nullptr;
     }
-    if (s->w == w && s->h == h) return s;
+    if (s->w == w && s->h == h) {
+        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+        // Converted here, off the main thread: a texture of the renderer's own format is a plain copy.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) *error = std::string("cannot convert: ") + SDL_GetError();
+        return argb;
+    }
     // Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here.
     SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -113,6 +117,13 @@ struct Session {
 }  // namespace
 
 int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& populate) {
+#if defined(__GLIBC__)
+    // Pictures come and go in blocks of megabytes, made on workers and freed on the main thread. By
+    // default glibc soon serves such blocks from its heaps (one per thread), which keep what was freed:
+    // a tour of every screen then holds twice the memory its textures need. Blocks this large are
+    // mapped and unmapped on their own instead.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Touch is read from finger events; mouse events are not made into touches or the reverse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -201,6 +212,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         int timeout = nextTick > now ? int(std::ceil(nextTick - now)) : 0;
         SDL_Event ev;
         bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
+        double workStart = nowMs();
         while (got && !quit && !stage.exitRequested()) {
             if (ev.type == wakeEvent) wakePending->store(false);
             if (ev.type == SDL_WINDOWEVENT) {
@@ -237,6 +249,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         if (quit || stage.exitRequested()) break;
 
         now = nowMs();
+        double turnStart = now, turnEnd = now;
         bool ticked = now >= nextTick;
         if (ticked) {
             // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
@@ -247,13 +260,16 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
             ++turnsSincePrepare;
             nextTick += kFrameMs;
             if (nextTick <= now) nextTick = now + kFrameMs;  // fell behind: keep the pace from here
+            turnEnd = nowMs();
         }
         if (!ticked && !renderer.workReady()) continue;
 
         lb = updateGeometry();
         renderer.beginFrame(lb);
         renderTree(stage, renderer);
-        if (renderer.endFrame()) {
+        bool drew = renderer.endFrame();
+        double drawEnd = nowMs();
+        if (drew) {
             SDL_RenderPresent(session.renderer);
             drewSincePrepare = true;
             if (!firstPresented) {
@@ -261,6 +277,21 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
                 firstPresentAt = nowMs();
                 if (config.onFirstPresent) config.onFirstPresent();
             }
+        }
+        if (config.onFrame) {
+            FrameReport report;
+            report.workMs = nowMs() - workStart;
+            report.turnMs = turnEnd - turnStart;
+            report.drawMs = drawEnd - turnEnd;
+            report.drew = drew;
+            report.complete = renderer.complete();
+            report.ticked = ticked;
+            report.textureBytes = renderer.textureBytes();
+            report.letterbox = lb;
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(session.window, &ww, &wh);
+            report.pixelsPerPoint = ww > 0 ? double(lb.windowWidth) / ww : 1;
+            config.onFrame(stage, report);
         }
         // The first frame with all its art: the pupil sees the screen. A picture that takes long
         // (or never comes) does not hold the sound back beyond a moment.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/sdl/letterbox.h"
 #include "engine/stage.h"
 
 namespace jt::sdl {
@@ -14,6 +15,19 @@ enum class RendererChoice {
     Auto,         ///< a GPU's renderer where there is one, SDL's software renderer otherwise
     Software,     ///< always SDL's software renderer
     Accelerated,  ///< always SDL's first accelerated renderer, whatever it runs on
+};
+
+/// What one loop turn cost, for benchmarks that drive the window.
+struct FrameReport {
+    double workMs = 0;      ///< from the end of the event wait to after presenting (or deciding not to)
+    double turnMs = 0;      ///< of which the stage's turn
+    double drawMs = 0;      ///< of which recording and drawing the frame (presenting excluded)
+    bool drew = false;      ///< the frame differed and was drawn and presented
+    bool complete = false;  ///< every picture and text of the frame was ready
+    bool ticked = false;    ///< the stage was turned
+    size_t textureBytes = 0;
+    Letterbox letterbox;    ///< stage to window pixels
+    double pixelsPerPoint = 1;  ///< window pixels per mouse point
 };
 
 struct AppConfig {
@@ -29,6 +43,7 @@ struct AppConfig {
     std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented
     std::function<void()> onFirstArt;      ///< called once, right after the first frame showing all its art
                                            ///< and text is presented
+    std::function<void(Stage&, const FrameReport&)> onFrame;  ///< after every frame recorded (benchmarks)
 };
 
 /// Opens the window, makes the stage with SDL audio (silent when there is no device), threaded file
