@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/render.h"
 #include "engine/sdl/letterbox.h"
+#include "engine/sdl/memory.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_files.h"
 #include "engine/sdl/sdl_input.h"
@@ -117,13 +115,7 @@ struct Session {
 }  // namespace
 
 int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& populate) {
-#if defined(__GLIBC__)
-    // Pictures come and go in blocks of megabytes, made on workers and freed on the main thread. By
-    // default glibc soon serves such blocks from its heaps (one per thread), which keep what was freed:
-    // a tour of every screen then holds twice the memory its textures need. Blocks this large are
-    // mapped and unmapped on their own instead.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+    keepLargeBlocksSeparate();
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Touch is read from finger events; mouse events are not made into touches or the reverse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -168,7 +160,11 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
     // milliseconds to a tenth of a second (probing for sound servers), and sounds wait for it.
     std::unique_ptr<MixerAudio> mixer;
     SilentAudio silent;
-    if (config.audio) mixer = std::make_unique<MixerAudio>(MixerDef{config.assetsDir, writeTrace});
+    if (config.audio) {
+        MixerDef mdef{config.assetsDir, writeTrace};
+        mdef.onWork = wake;
+        mixer = std::make_unique<MixerAudio>(mdef);
+    }
     ThreadedFiles files(config.assetsDir);
     uint64_t seed = config.seed
                         ? config.seed
@@ -214,7 +210,11 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
         double workStart = nowMs();
         while (got && !quit && !stage.exitRequested()) {
-            if (ev.type == wakeEvent) wakePending->store(false);
+            if (ev.type == wakeEvent) {
+                wakePending->store(false);
+                // A decoded narration starts now, not at the next turn.
+                if (mixer) mixer->update();
+            }
             if (ev.type == SDL_WINDOWEVENT) {
                 switch (ev.window.event) {
                     // Pointer events after a resize map through the new geometry.

@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_audio.h"
 
+#include "engine/sdl/memory.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -84,6 +86,7 @@ MixerLibrary mix;
 }  // namespace
 
 MixerAudio::MixerAudio(MixerDef def) : def_(std::move(def)) {
+    keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
 }
 
@@ -112,7 +115,7 @@ bool MixerAudio::open(std::string* error) {
     device_ = Device::Open;
     int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
-    worker_ = std::thread([this] { decodeLoop(); });
+    workers_.emplace_back([this] { decodeLoop(); });
     return true;
 }
 
@@ -124,7 +127,7 @@ MixerAudio::~MixerAudio() {
         jobs_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    for (auto& w : workers_) w.join();
     mix.HaltChannel(-1);
     for (auto& [id, p] : playbacks_)
         if (p.view) mix.FreeChunk(p.view);
@@ -207,6 +210,7 @@ void MixerAudio::decodeLoop() {
             --working_;
         }
         idle_.notify_all();
+        if (def_.onWork) def_.onWork();
     }
 }
 

@@ -36,6 +36,7 @@ struct MixerDef {
     std::function<void(const std::string&)> trace;   ///< one line per file that cannot be decoded
     int channels = 32;        ///< mixing channels at start; more are added when all are busy
     int bufferFrames = 512;   ///< device buffer; small keeps latency and closing time low
+    std::function<void()> onWork = {};  ///< called on the worker after each read or decoding (wakes a loop)
 };
 
 /// Loop counts from this value up mean "forever".
@@ -47,7 +48,7 @@ inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
 
 /// SDL_mixer playback. Every playback has a channel of its own, so effects and narrations never cut
 /// each other. A worker thread reads each file's compressed bytes when the sound is loaded; a longer
-/// sound is decoded on that thread only when a playback asks for it, and its decoded data is freed
+/// sound is decoded on it only when a playback asks for it, and its decoded data is freed
 /// when its last playback ends, so ten narrations loaded for a screen hold ten compressed files and
 /// at most the decoded copy of the one that plays. Decoded sounds reach the main thread in update().
 /// The device can be opened after loads and plays were asked for (the application opens it after its
@@ -72,7 +73,8 @@ public:
     void stop(PlaybackId playback) override;
     void setVolume(PlaybackId playback, double volume) override;
     /// Delivers read and decoded sounds and starts the playbacks waiting for them; forgets finished
-    /// playbacks and frees decoded data no playback needs.
+    /// playbacks and frees decoded data no playback needs. The loop calls it every turn, and as soon as
+    /// onWork says something is done, so a narration starts as soon as it is decoded.
     void update() override;
     /// The sound's data goes once no playback uses it.
     void unload(SoundId sound) override;
@@ -156,7 +158,7 @@ private:
     std::vector<Done> done_;
     int working_ = 0;
     bool quit_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace jt::sdl

@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include "engine/sdl/memory.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -46,6 +48,7 @@ size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
 SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
     : target_(target), def_(std::move(def)), pool_(rasterThreads(def_.rasterThreads), def_.onWork),
       textThread_(def_.onWork) {
+    keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
     // Bitmap decoders are loaded here, once, so that workers never race to load them.
     IMG_Init(IMG_INIT_PNG);
