@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 
@@ -31,6 +32,7 @@ struct MixerLibrary {
     JT_MIX_FUNCTION(QuerySpec)
     JT_MIX_FUNCTION(QuickLoad_RAW)
     JT_MIX_FUNCTION(Quit)
+    JT_MIX_FUNCTION(RegisterEffect)
     JT_MIX_FUNCTION(Resume)
     JT_MIX_FUNCTION(Volume)
 #undef JT_MIX_FUNCTION
@@ -69,6 +71,7 @@ struct MixerLibrary {
         JT_MIX_FIND(QuerySpec)
         JT_MIX_FIND(QuickLoad_RAW)
         JT_MIX_FIND(Quit)
+        JT_MIX_FIND(RegisterEffect)
         JT_MIX_FIND(Resume)
         JT_MIX_FIND(Volume)
 #undef JT_MIX_FIND
@@ -82,6 +85,15 @@ struct MixerLibrary {
 
 // Bound once and kept for the process: devices may come and go.
 MixerLibrary mix;
+
+// Bytes of a sound's start decoded first, so a long narration starts at once (about 20 s of the
+// narrations' 40 kbps); the rest follows while it plays.
+constexpr size_t kHeadBytes = 96 * 1024;
+
+// Counts what a channel has mixed of its sound (runs on the audio thread).
+void countPlayed(int, void*, int len, void* counter) {
+    static_cast<std::atomic<uint64_t>*>(counter)->fetch_add(uint64_t(len), std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -185,7 +197,7 @@ void MixerAudio::decodeLoop() {
             jobs_.pop_front();
             ++working_;
         }
-        Done d{job.sound, !job.file.empty(), nullptr, nullptr, {}};
+        Done d{job.sound, !job.file.empty(), false, nullptr, nullptr, {}};
         if (d.read) {
             SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
             Sint64 size = rw ? SDL_RWsize(rw) : -1;
@@ -197,10 +209,12 @@ void MixerAudio::decodeLoop() {
             if (!d.bytes) d.error = SDL_GetError();  // SDL keeps errors per thread
         } else {
             d.bytes = job.bytes;
+            d.head = job.limit > 0;
         }
         // Short sounds are decoded at once and kept; longer ones only for a playback that waits.
         if (d.bytes && (!d.read || d.bytes->size() <= kDecodeAtLoadBytes)) {
-            SDL_RWops* mem = SDL_RWFromConstMem(d.bytes->data(), int(d.bytes->size()));
+            size_t n = d.head ? std::min(job.limit, d.bytes->size()) : d.bytes->size();
+            SDL_RWops* mem = SDL_RWFromConstMem(d.bytes->data(), int(n));
             d.chunk = mem ? mix.LoadWAV_RW(mem, 1) : nullptr;
             if (!d.chunk) d.error = SDL_GetError();
         }
@@ -222,7 +236,7 @@ SoundId MixerAudio::load(const std::string& path) {
         s.state = SoundSlot::State::Failed;
         return id;
     }
-    queue({id, def_.assetsDir + path, nullptr});
+    queue({id, def_.assetsDir + path, nullptr, 0});
     return id;
 }
 
@@ -239,10 +253,21 @@ bool MixerAudio::hasWaiters(SoundId id) const {
     return false;
 }
 
+bool MixerAudio::headFits(const Playback& p) { return p.startMs <= 0 && p.loops == 0 && p.resumeBytes == 0; }
+
 void MixerAudio::askDecoding(SoundId id, SoundSlot& s) {
     if (s.chunk || s.decoding || !s.bytes) return;
     s.decoding = true;
-    queue({id, {}, s.bytes});
+    // A long sound played from its start, once: its start is decoded first and plays while the
+    // whole is decoded (about 150 ms for three minutes), then the playback goes on from the whole.
+    bool headWanted = false;
+    for (const auto& [pid, p] : playbacks_)
+        if (p.sound == id && p.channel < 0 && headFits(p)) headWanted = true;
+    if (headWanted && s.bytes->size() > 2 * kHeadBytes && !s.head) {
+        s.headDecoding = true;
+        queue({id, {}, s.bytes, kHeadBytes});
+    }
+    queue({id, {}, s.bytes, 0});
 }
 
 // Frees what nobody needs: the file once no Sound and no waiting playback can ask for a decoding, the
@@ -257,7 +282,12 @@ void MixerAudio::release(SoundId id) {
         mix.FreeChunk(s.chunk);
         s.chunk = nullptr;
     }
-    if (!s.loaded && s.users == 0 && !waiters && !s.decoding && s.state != SoundSlot::State::Reading)
+    if (s.head && s.headUsers == 0 && (s.chunk || !waiters)) {
+        mix.FreeChunk(s.head);
+        s.head = nullptr;
+    }
+    if (!s.loaded && s.users == 0 && s.headUsers == 0 && !waiters && !s.decoding && !s.headDecoding &&
+        s.state != SoundSlot::State::Reading)
         sounds_.erase(it);
 }
 
@@ -289,11 +319,25 @@ void MixerAudio::update() {
             } else if (ok) {
                 s->bytes = std::move(d.bytes);
             }
+        } else if (d.head) {
+            s->headDecoding = false;
+            if (d.chunk && !s->chunk && !s->head) {
+                s->head = d.chunk;
+                std::vector<PlaybackId> due;
+                for (auto& [id, p] : playbacks_)
+                    if (p.sound == d.sound && p.channel < 0 && headFits(p)) due.push_back(id);
+                for (PlaybackId id : due) start(id, playbacks_.at(id));
+            } else if (d.chunk) {
+                mix.FreeChunk(d.chunk);  // the whole came first
+            }
+            release(d.sound);
+            continue;
         } else {
             s->decoding = false;
             if (!d.chunk) s->state = SoundSlot::State::Failed;
             else if (s->chunk) mix.FreeChunk(d.chunk);  // cannot happen: one decoding at a time
             else s->chunk = d.chunk;
+            if (s->chunk) moveOffHead(d.sound);
         }
         if (s->state == SoundSlot::State::Failed) {
             if (def_.trace) def_.trace("sound: cannot load '" + s->path + "': " + d.error);
@@ -333,34 +377,75 @@ PlaybackId MixerAudio::play(SoundId sound, double startMs, int loops, double vol
 
 void MixerAudio::start(PlaybackId id, Playback& p) {
     SoundSlot* s = slot(p.sound);
-    Mix_Chunk* chunk = s ? s->chunk : nullptr;
-    if (!chunk) {
+    bool fromHead = s && !s->chunk && s->head && headFits(p);
+    Mix_Chunk* chunk = !s ? nullptr : fromHead ? s->head : s->chunk;
+    // A playback moving on to the whole sound keeps its channel; the old use of it is over.
+    int reuse = p.channel;
+    p.channel = -1;
+    auto fail = [&] {
+        if (reuse >= 0) {
+            mix.HaltChannel(reuse);
+            channelOwner_[size_t(reuse)] = 0;
+        }
         finish(id);
+    };
+    if (!chunk) {
+        fail();
         return;
     }
-    if (p.startMs > 0) {
+    Uint32 offset = 0;
+    if (p.startMs > 0 || p.resumeBytes > 0) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
         mix.QuerySpec(&freq, &format, &channels);
         Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-        Uint32 offset = Uint32(std::floor(p.startMs / 1000.0 * freq)) * frameBytes;
+        offset = p.resumeBytes > 0 ? Uint32(p.resumeBytes) : Uint32(std::floor(p.startMs / 1000.0 * freq)) * frameBytes;
         if (frameBytes == 0 || offset >= chunk->alen) {
-            finish(id);
+            fail();
             return;
         }
+        offset -= offset % frameBytes;
         // A view into the decoded buffer, not a copy; Mix_FreeChunk frees only the view.
+        if (p.view) mix.FreeChunk(p.view);
         p.view = mix.QuickLoad_RAW(chunk->abuf + offset, chunk->alen - offset);
         if (p.view) chunk = p.view;
     }
-    int ch = freeChannel();
+    int ch = reuse >= 0 ? reuse : freeChannel();
     mix.Volume(ch, int(std::lround(p.volume * MIX_MAX_VOLUME)));
+    if (fromHead && size_t(ch) < kCountedChannels) {
+        played_[size_t(ch)].store(0);
+        mix.RegisterEffect(ch, countPlayed, nullptr, &played_[size_t(ch)]);
+    }
     if (mix.PlayChannelTimed(ch, chunk, p.loops, -1) < 0) {
-        finish(id);
+        reuse = ch;
+        fail();
         return;
     }
     p.channel = ch;
+    p.fromHead = fromHead && size_t(ch) < kCountedChannels;
+    p.played = offset;
+    p.resumeBytes = 0;
     channelOwner_[size_t(ch)] = id;
-    ++s->users;
+    if (p.fromHead) ++s->headUsers;
+    else ++s->users;
+}
+
+// The whole of a sound is decoded: playbacks sounding from its start go on from the whole, at the
+// sample they reached, on the same channel.
+void MixerAudio::moveOffHead(SoundId sound) {
+    for (auto& [id, p] : playbacks_) {
+        if (p.sound != sound || !p.fromHead || p.channel < 0) continue;
+        int ch = p.channel;
+        mix.Pause(ch);  // taken under the mixer's lock: no mixing of it from here on
+        uint64_t at = p.played + played_[size_t(ch)].load();
+        SoundSlot* s = slot(sound);
+        --s->headUsers;
+        p.fromHead = false;
+        p.resumeBytes = at;
+        start(id, p);
+        p.resumeBytes = 0;
+    }
+    release(sound);
 }
 
 int MixerAudio::freeChannel() {
@@ -380,7 +465,7 @@ void MixerAudio::finish(PlaybackId id) {
     if (p.channel >= 0) {
         mix.HaltChannel(p.channel);
         channelOwner_[size_t(p.channel)] = 0;
-        if (SoundSlot* s = slot(sound)) --s->users;
+        if (SoundSlot* s = slot(sound)) --(p.fromHead ? s->headUsers : s->users);
     }
     if (p.view) mix.FreeChunk(p.view);
     playbacks_.erase(it);
@@ -390,8 +475,23 @@ void MixerAudio::finish(PlaybackId id) {
 // A channel is handed to a new playback only here on the main thread, after its owner is forgotten, so
 // a stale handle can never reach a channel that now plays something else.
 void MixerAudio::reapFinished() {
-    for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
-        if (channelOwner_[ch] != 0 && !mix.Playing(int(ch))) finish(channelOwner_[ch]);
+    for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
+        PlaybackId owner = channelOwner_[ch];
+        if (owner == 0 || mix.Playing(int(ch))) continue;
+        auto it = playbacks_.find(owner);
+        SoundSlot* s = it == playbacks_.end() ? nullptr : slot(it->second.sound);
+        if (s && it->second.fromHead && !s->chunk) {
+            // The start ran out before the whole was decoded: it waits for the whole, from there.
+            Playback& p = it->second;
+            p.resumeBytes = p.played + played_[ch].load();
+            p.fromHead = false;
+            p.channel = -1;
+            --s->headUsers;
+            channelOwner_[ch] = 0;
+            continue;
+        }
+        finish(owner);
+    }
 }
 
 void MixerAudio::stop(PlaybackId id) { finish(id); }

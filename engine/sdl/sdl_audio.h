@@ -2,6 +2,7 @@
 // Audio devices for the SDL application: SDL_mixer playback with decoding off the main thread, and a
 // silent device for machines without sound.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -107,6 +108,9 @@ private:
         enum class State { Reading, Ready, Failed } state = State::Reading;
         Bytes bytes;                 ///< the file, kept for decoding on play
         Mix_Chunk* chunk = nullptr;  ///< decoded, while kept or used
+        Mix_Chunk* head = nullptr;   ///< the decoded start of a long sound, until the whole is decoded
+        bool headDecoding = false;
+        int headUsers = 0;           ///< playbacks sounding from head
         bool keepDecoded = false;    ///< a short sound: decoded at load, kept while loaded
         bool decoding = false;       ///< a decoding is queued or in progress
         bool loaded = true;          ///< false once unload() was called
@@ -119,15 +123,20 @@ private:
         double volume = 1;
         int channel = -1;             ///< -1 while waiting for decoding
         Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
+        bool fromHead = false;        ///< sounding from the sound's decoded start; its channel counts
+        uint64_t played = 0;          ///< bytes into the sound where the channel started
+        uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
     };
     struct Job {
         SoundId sound;
         std::string file;  ///< a read when set, else a decoding of bytes
         Bytes bytes;
+        size_t limit;      ///< a decoding of only the first bytes (the head), when above 0
     };
     struct Done {
         SoundId sound;
         bool read;
+        bool head;
         Bytes bytes;
         Mix_Chunk* chunk = nullptr;
         std::string error;
@@ -140,6 +149,8 @@ private:
     void reapFinished();
     int freeChannel();
     void askDecoding(SoundId id, SoundSlot& s);
+    void moveOffHead(SoundId sound);
+    static bool headFits(const Playback& p);
     void release(SoundId id);
     bool hasWaiters(SoundId id) const;
     SoundSlot* slot(SoundId id);
@@ -149,6 +160,8 @@ private:
     SoundId nextSound_ = 1;
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
+    static constexpr size_t kCountedChannels = 256;
+    std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
 

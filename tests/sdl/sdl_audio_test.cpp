@@ -161,6 +161,21 @@ TEST_F(MixerAudioTest, APlaybackOutlivesItsSoundAndTakesItsDataWithIt) {
     EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
 }
 
+TEST_F(MixerAudioTest, ALongNarrationStartsFromItsBeginningAndGoesOnFromTheWholeOnceDecoded) {
+    SoundId s = audio->load("assets/mp3/AI-Penyakit-Mata.mp3");  // three minutes
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    audio->waitForDecoding();  // its start, then the whole
+    audio->update();
+    EXPECT_TRUE(audio->playing(id));
+    MixerAudio::Held h = audio->held();
+    EXPECT_EQ(h.decodedSounds, 1u) << "the start goes once the whole is in";
+    EXPECT_GT(h.decodedBytes, size_t(30) << 20);
+    audio->stop(id);
+    EXPECT_EQ(audio->held().decodedSounds, 0u);
+}
+
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
     MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
     PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);
