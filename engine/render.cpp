@@ -37,6 +37,8 @@ namespace {
 // Past these, a library that nests deeply or widely is cut rather than walked whole.
 constexpr int kAheadDepth = 8;
 constexpr size_t kAheadCap = 20000;
+// What a tap or a script must do to show: a hidden picture, a frame the playhead would not reach.
+constexpr int kJump = 4;
 
 struct AheadWalk {
     std::vector<ArtUse>& out;
@@ -48,14 +50,18 @@ struct AheadWalk {
     void timeline(const Timeline& tl, const Transform& toStage, const Clip* instance, int base, int depth) {
         if (depth > kAheadDepth) return;
         int now = instance ? instance->currentFrame() : 1;
+        bool playing = instance ? instance->isPlaying() : true;
         for (const Layer& layer : tl.layers)
             for (const Placement& pl : layer.placements) {
                 if (full()) return;
                 if (instance && pl.holds(now) && hasInstance(*instance, pl)) continue;
+                // A playing clip reaches its next frames by itself, in as many turns; any other frame
+                // takes a jump (a tap, a script), which counts as kJump on top of the frames between.
                 int away = pl.holds(now) ? 0 : std::min(std::abs(pl.from - now), std::abs(pl.to - now));
+                bool byItself = playing && pl.from > now;
                 Keyframe k = pl.at(pl.holds(now) ? now : (now < pl.from ? pl.from : pl.to));
                 Transform t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
-                int distance = base + away + 1;
+                int distance = base + away + (byItself || pl.holds(now) ? 0 : kJump);
                 if (!pl.art.empty())
                     out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
                 else if (pl.placedTimeline)
@@ -74,7 +80,7 @@ struct AheadWalk {
         Transform t = o.transform().then(parentToStage);
         bool drawn = shown && o.visible() && o.alpha() > 0;
         if (auto* img = dynamic_cast<const Image*>(&o); img && !drawn)
-            out.push_back({img->path(), t, img->boxWidth(), img->boxHeight(), 0});
+            out.push_back({img->path(), t, img->boxWidth(), img->boxHeight(), kJump});
         if (auto* clip = dynamic_cast<const Clip*>(&o)) timeline(clip->timeline(), t, clip, 0, depth);
         for (size_t i = 0; i < o.childCount(); ++i) tree(*o.childAt(i), t, drawn, depth);
     }

@@ -34,7 +34,10 @@ struct ArtUse {
     std::string path;
     Transform toStage;    ///< where its box would be drawn from, as drawn now
     double w = 0, h = 0;  ///< its box
-    int distance = 0;     ///< 0 for hidden images; otherwise frames away from the playheads, plus one
+    /// How soon it may show: the frames a playing clip's playhead moves before it gets there, or, for a
+    /// hidden picture or a frame the playhead would not reach by itself, 4 on top of the frames between
+    /// (a tap or a script must move it); nested symbols add theirs to their placement's.
+    int distance = 0;
 };
 
 /// Collects the pictures under root that are not drawn now but may be next, at most limit of them,

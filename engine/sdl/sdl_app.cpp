@@ -198,8 +198,8 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
     // only when it differs from the last (the renderer compares), so a still screen draws nothing.
     bool firstPresented = false, firstArt = false;
     double firstPresentAt = 0;
-    int turnsSincePrepare = 0;
-    bool drewSincePrepare = true;
+    int turnsSincePrepare = kPrepareTurns;  // the first frame prepares what follows it at once
+    bool drewSincePrepare = true, aheadAsked = false;
     double last = nowMs();
     double nextTick = last;
     bool quit = false;
@@ -250,6 +250,9 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
 
         now = nowMs();
         double turnStart = now, turnEnd = now;
+        // Until the first screen shows its art, a frame of plain fills lasts only until the art of the
+        // frame after it is ready (never longer than a frame): the pupil sees the art at once.
+        if (firstPresented && !firstArt && aheadAsked && renderer.pendingWork() == 0) nextTick = std::min(nextTick, now);
         bool ticked = now >= nextTick;
         if (ticked) {
             // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
@@ -293,20 +296,33 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
             report.pixelsPerPoint = ww > 0 ? double(lb.windowWidth) / ww : 1;
             config.onFrame(stage, report);
         }
-        // The first frame with all its art: the pupil sees the screen. A picture that takes long
-        // (or never comes) does not hold the sound back beyond a moment.
-        bool artShown = firstPresented && renderer.complete();
+        // The first frame with all its art (a frame of plain fills before the art does not count): the
+        // pupil sees the screen. A picture that takes long (or never comes) does not hold the sound back
+        // beyond a moment.
+        bool artShown = firstPresented && renderer.complete() && renderer.picturesShown() > 0;
         if (!firstArt && firstPresented && (artShown || nowMs() - firstPresentAt > 250)) {
             firstArt = true;
             if (artShown && config.onFirstArt) config.onFirstArt();
+            if (getenv("JT_DEBUG_RENDER")) {
+                const RendererStats& st = renderer.stats();
+                std::fprintf(stderr, "debug: rasterised %lu stretched %lu held %lu blank %lu drawn %lu ahead %lu turn %lu\n",
+                             (unsigned long)st.artRasterised, (unsigned long)st.stretchedDraws, (unsigned long)st.heldDraws,
+                             (unsigned long)st.blankDraws, (unsigned long)st.framesDrawn, (unsigned long)st.aheadQueued,
+                             (unsigned long)stage.turnCount());
+            }
             if (config.exitAfterFirstFrame) break;
             std::string why;
             if (mixer && !mixer->open(&why)) writeTrace("audio: " + why + "; running without sound");
         }
         // What the screens one step away show is made ahead, after what is on screen now, once the
         // screen has changed and held for a few turns.
-        if (drewSincePrepare && turnsSincePrepare >= kPrepareTurns) {
-            renderer.prepare(collectArtAhead(stage, kAheadLimit));
+        if (drewSincePrepare && turnsSincePrepare >= kPrepareTurns && renderer.complete()) {
+            std::vector<ArtUse> ahead = collectArtAhead(stage, kAheadLimit);
+            // Until the first screen's art is shown, only what the playheads reach by themselves
+            // in a turn or two competes with it.
+            if (!firstArt) std::erase_if(ahead, [](const ArtUse& u) { return u.distance > 2; });
+            renderer.prepare(ahead);
+            aheadAsked = true;
             drewSincePrepare = false;
             turnsSincePrepare = 0;
         }

@@ -122,6 +122,7 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     commands_.clear();
     textQueued_ = false;
     complete_ = true;
+    pictures_ = 0;
     shownBytes_ = 0;
     shownBefore_.swap(shownAt_);
     shownAt_.clear();
@@ -428,6 +429,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
         cmd.serial = s.serial;
         commands_.push_back(cmd);
         shownAt_[place] = {&file, s.w, s.h};
+        ++pictures_;
     };
     ArtTexture* nearest = nullptr;
     double nearestRatio = 0;

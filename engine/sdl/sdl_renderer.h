@@ -88,6 +88,8 @@ public:
     bool workReady() const;
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
+    /// Pictures (art, not fills or text) the last recorded frame showed.
+    size_t picturesShown() const { return pictures_; }
     /// Art and text queued or in progress.
     size_t pendingWork() const;
     /// Blocks until everything queued is done (for pictures taken without a window, and tests).
@@ -190,6 +192,7 @@ private:
     uint64_t serial_ = 0;
     bool redraw_ = true;
     bool complete_ = true;
+    size_t pictures_ = 0;
     size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;
     std::vector<Command> commands_, drawn_;

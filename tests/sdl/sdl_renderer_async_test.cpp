@@ -182,12 +182,20 @@ TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABl
     DisplayObject root;
     Clip* clip = static_cast<Clip*>(root.addChild(turntable(kGreen)));
     std::vector<ArtUse> ahead = collectArtAhead(root, 100);
-    ASSERT_EQ(ahead.size(), 3u);  // the hidden image first, then frames 2 and 3; not frame 1, shown now
+    // The playing clip's next two frames, which it reaches by itself, then the hidden image, which
+    // needs someone to show it; not frame 1's, shown now.
+    ASSERT_EQ(ahead.size(), 3u);
     EXPECT_EQ(ahead[0].path, kGreen);
-    EXPECT_EQ(ahead[0].distance, 0);
-    EXPECT_EQ(ahead[1].path, kGreen);
-    EXPECT_EQ(ahead[2].path, kHalves);
-    EXPECT_EQ(ahead[2].toStage.sx, 0.5);
+    EXPECT_EQ(ahead[0].distance, 1);
+    EXPECT_EQ(ahead[1].path, kHalves);
+    EXPECT_EQ(ahead[1].toStage.sx, 0.5);
+    EXPECT_EQ(ahead[2].path, kGreen);
+    EXPECT_EQ(ahead[2].distance, 4);
+    clip->stop();
+    std::vector<ArtUse> stopped = collectArtAhead(root, 100);
+    ASSERT_EQ(stopped.size(), 3u);
+    EXPECT_EQ(stopped[0].distance, 4) << "the hidden image";
+    EXPECT_EQ(stopped[1].distance, 5) << "frame 2 needs a jump now";
 
     auto r = make();
     r->beginFrame(Letterbox::identity());
