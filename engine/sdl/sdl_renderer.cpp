@@ -20,7 +20,7 @@ constexpr uint64_t kTextKeepFrames = 90;
 constexpr uint64_t kOldSizeFrames = 30;
 // Art made into textures per frame, at most (one piece always): uploading is the main thread's work,
 // about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
-constexpr size_t kUploadBytesPerFrame = size_t(10) << 20;
+constexpr size_t kUploadBytesPerFrame = size_t(6) << 20;
 // A frame that asked for new text waits this long for it before drawing what it has.
 constexpr double kTextWaitMs = 8;
 constexpr size_t kMinBudget = size_t(32) << 20;
