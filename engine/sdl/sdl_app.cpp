@@ -303,13 +303,6 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         if (!firstArt && firstPresented && (artShown || nowMs() - firstPresentAt > 250)) {
             firstArt = true;
             if (artShown && config.onFirstArt) config.onFirstArt();
-            if (getenv("JT_DEBUG_RENDER")) {
-                const RendererStats& st = renderer.stats();
-                std::fprintf(stderr, "debug: rasterised %lu stretched %lu held %lu blank %lu drawn %lu ahead %lu turn %lu\n",
-                             (unsigned long)st.artRasterised, (unsigned long)st.stretchedDraws, (unsigned long)st.heldDraws,
-                             (unsigned long)st.blankDraws, (unsigned long)st.framesDrawn, (unsigned long)st.aheadQueued,
-                             (unsigned long)stage.turnCount());
-            }
             if (config.exitAfterFirstFrame) break;
             std::string why;
             if (mixer && !mixer->open(&why)) writeTrace("audio: " + why + "; running without sound");
