@@ -311,6 +311,8 @@ void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
 
 void SdlRenderer::takeArt() {
     std::vector<ArtRasterPool::Result> fresh = pool_.take();
+    // In the order they were asked for, so what is traced does not depend on which worker was quicker.
+    std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
     arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     size_t uploaded = 0, used = 0;
     for (; used < arrived_.size() && (used == 0 || uploaded < kUploadBytesPerFrame); ++used) {

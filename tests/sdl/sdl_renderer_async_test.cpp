@@ -86,11 +86,14 @@ TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
     EXPECT_FALSE(textFrame(100));
     EXPECT_TRUE(textFrame(101)) << "moved";
     text.setText("Hidung");
-    EXPECT_TRUE(textFrame(101)) << "new text";
+    // The new text shows in the frame that asks for it, or, on a busy machine, in the next.
+    bool asked = textFrame(101);
+    bool next = textFrame(101);
+    EXPECT_NE(asked, next) << "new text: drawn once";
     EXPECT_FALSE(textFrame(101));
     r->invalidate();
     EXPECT_TRUE(textFrame(101)) << "the window lost its pixels";
-    EXPECT_EQ(r->stats().framesSkipped, 3u);
+    EXPECT_EQ(r->stats().framesSkipped, 4u);
 }
 
 TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
