@@ -1,6 +1,9 @@
 #include "app/lesson.h"
 
 #include "nav/register.h"
+#include "pages/register.h"
+#include "panels/register.h"
+#include "quiz/register.h"
 #include "shell/register.h"
 
 namespace jt::app {
@@ -8,6 +11,9 @@ namespace jt::app {
 void registerLesson(lib::Registry& registry) {
     shell::registerClasses(registry);
     nav::registerClasses(registry);
+    panels::registerClasses(registry);
+    pages::registerClasses(registry);
+    quiz::registerClasses(registry);
 }
 
 std::unique_ptr<Lesson> loadLesson(const std::filesystem::path& assets, std::string& error) {

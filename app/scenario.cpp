@@ -1,12 +1,14 @@
 #include "app/scenario.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "app/lesson.h"
+#include "app/options.h"
 #include "app/paths.h"
 #include "engine/clip.h"
 #include "engine/format.h"
@@ -27,17 +29,33 @@ std::vector<std::string> words(const std::string& line) {
     return w;
 }
 
+// Limits of what one command may ask for: beyond them a script would hang the run for hours or send
+// the pointer where no coordinate means anything.
+constexpr double kMaxWaitMs = 3600000;     // one hour
+constexpr int kMaxMoveSteps = 10000;
+constexpr double kMaxCoordinate = 100000;  // stage units; the stage is 1080 x 1920
+
+// A finite decimal number; "nan", "inf" and the like are refused.
 double number(const std::string& s) {
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw ScriptError{"bad number '" + s + "'"};
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        throw ScriptError{"bad number '" + s + "'"};
     return v;
 }
 
-int wholeNumber(const std::string& s) {
+int wholeNumber(const std::string& s, int lo, int hi, const char* what) {
     int v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < 0) throw ScriptError{"bad number '" + s + "'"};
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi)
+        throw ScriptError{"bad " + std::string(what) + " '" + s + "': use a whole number from " + std::to_string(lo) +
+                          " to " + std::to_string(hi)};
+    return v;
+}
+
+double coordinate(double v, const std::string& shown) {
+    if (std::fabs(v) > kMaxCoordinate)
+        throw ScriptError{"bad coordinate '" + shown + "': the pointer stays within -100000 to 100000"};
     return v;
 }
 
@@ -66,13 +84,15 @@ public:
                 stage.pointerUp(p);
         } else if (cmd == "pointer") {
             args(2, 2);
-            stage.pointerMove({number(w[1]), number(w[2])});
+            stage.pointerMove({coordinate(number(w[1]), w[1]), coordinate(number(w[2]), w[2])});
         } else if (cmd == "move") {
             args(2, 3);
-            double dx = number(w[1]), dy = number(w[2]);
-            int steps = w.size() == 4 ? wholeNumber(w[3]) : 1;
-            if (steps < 1) throw ScriptError{"bad number '" + w[3] + "'"};
+            double dx = coordinate(number(w[1]), w[1]), dy = coordinate(number(w[2]), w[2]);
+            int steps = w.size() == 4 ? wholeNumber(w[3], 1, kMaxMoveSteps, "step count") : 1;
             Point start = stage.pointer();
+            if (std::fabs(start.x + dx) > kMaxCoordinate || std::fabs(start.y + dy) > kMaxCoordinate)
+                throw ScriptError{"move would take the pointer to " + formatNumber(start.x + dx) + " " +
+                                  formatNumber(start.y + dy) + ", beyond -100000 to 100000"};
             for (int i = 1; i <= steps; ++i) stage.pointerMove({start.x + dx * i / steps, start.y + dy * i / steps});
         } else if (cmd == "send") {
             args(2, 2);
@@ -88,11 +108,12 @@ public:
             host_.back();
         } else if (cmd == "frames") {
             args(1, 1);
-            host_.frames(wholeNumber(w[1]));
+            host_.frames(wholeNumber(w[1], 0, int(kMaxFrames), "frame count"));
         } else if (cmd == "wait") {
             args(1, 1);
             double ms = number(w[1]);
-            if (ms < 0) throw ScriptError{"bad number '" + w[1] + "'"};
+            if (ms < 0 || ms > kMaxWaitMs)
+                throw ScriptError{"bad wait '" + w[1] + "': use milliseconds from 0 to 3600000 (one hour)"};
             host_.wait(ms);
         } else if (cmd == "loads") {
             args(1, 1);

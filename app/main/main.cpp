@@ -1,9 +1,5 @@
-// jelajah-tubuh: the lesson in a window, or driven headless by a scenario script.
-//
-//   jelajah-tubuh [--assets DIR] [--fullscreen] [--software] [--exit-after-first-frame]
-//   jelajah-tubuh --headless [--assets DIR] [--seed N] --script FILE|-
-//   jelajah-tubuh --screenshot FILE [--assets DIR] [--frames N]
-//   jelajah-tubuh --check-library [--assets DIR]
+// jelajah-tubuh: the lesson in a window, or driven headless by a scenario script. `--help` lists the
+// options; app/options.cpp holds them.
 
 #include <time.h>
 
@@ -15,120 +11,104 @@
 #include <string>
 #include <vector>
 
+#include "app/assets.h"
 #include "app/lesson.h"
+#include "app/options.h"
 #include "app/scenario.h"
 #include "app/screenshot.h"
 #include "engine/sdl/sdl_app.h"
+
+#ifndef JT_VERSION
+#define JT_VERSION "unknown"
+#endif
+#ifndef JT_BUILD_DIR
+#define JT_BUILD_DIR ""
+#endif
+#ifndef JT_SOURCE_ASSETS
+#define JT_SOURCE_ASSETS ""
+#endif
 
 namespace fs = std::filesystem;
 using namespace jt;
 
 namespace {
 
-int usage(const std::string& why) {
-    std::cerr << "jelajah-tubuh: " << why << "\n"
-              << "usage: jelajah-tubuh [--assets DIR] [--fullscreen] [--software]\n"
-              << "       jelajah-tubuh --headless [--assets DIR] [--seed N] --script FILE|-\n"
-              << "       jelajah-tubuh --screenshot FILE [--assets DIR] [--frames N]\n"
-              << "       jelajah-tubuh --check-library [--assets DIR]\n";
+int refuse(const std::string& why) {
+    std::cerr << "jelajah-tubuh: " << why << "\n";
     return 2;
 }
 
-// The assets folder: as given, else ./assets, else the one of the source tree beside the build folder.
-fs::path findAssets(const std::string& given, const char* argv0) {
-    if (!given.empty()) return given;
-    if (fs::is_directory("assets/library")) return "assets";
-    std::error_code ec;
-    fs::path exe = fs::canonical(fs::path(argv0), ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::is_directory(p / "assets" / "library")) return p / "assets";
-    return "assets";
+// The assets folder, or an empty path after saying on stderr where it looked.
+fs::path assetsFolder(const app::Options& o, const char* argv0) {
+    app::AssetPlaces places{app::runningExecutable(argv0), JT_BUILD_DIR, JT_SOURCE_ASSETS};
+    app::AssetSearch found = app::findAssets(o.assets, places);
+    if (found.folder.empty()) {
+        std::string looked;
+        for (const fs::path& p : found.looked) looked += (looked.empty() ? "'" : ", '") + p.string() + "'";
+        std::cerr << "jelajah-tubuh: no assets folder found (looked in " << (looked.empty() ? "no place" : looked)
+                  << "); give one with --assets DIR\n";
+        return {};
+    }
+    if (std::string why = app::checkAssetsFolder(found.folder); !why.empty()) {
+        std::cerr << "jelajah-tubuh: " << why << "\n";
+        return {};
+    }
+    return found.folder;
 }
 
-bool parseCount(const std::string& s, uint64_t& out) {
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    out = v;
-    return true;
+int runHeadless(const app::Options& o, const fs::path& assets) {
+    app::ScenarioOptions opt;
+    opt.assets = assets;
+    opt.seed = o.seed.value_or(1);
+    opt.screenshot = [assets](Stage& stage, const std::string& file, std::string& error) {
+        return app::screenshot(stage, assets, file, error);
+    };
+    if (o.script == "-") return app::runScenario(std::cin, std::cout, std::cerr, opt);
+    std::error_code ec;
+    if (fs::is_directory(o.script, ec)) return refuse("script '" + o.script + "' is a folder, not a file");
+    std::ifstream in(o.script);
+    if (!in) return refuse("cannot read script '" + o.script + "'");
+    return app::runScenario(in, std::cout, std::cerr, opt);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string assetsArg, script, screenshot;
-    bool headless = false, checkOnly = false, fullscreen = false, software = false, firstFrameOnly = false;
-    uint64_t seed = 1, frames = 45;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--assets") {
-            if (!value(assetsArg)) return usage("--assets needs a folder");
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--script") {
-            if (!value(script)) return usage("--script needs a file or -");
-        } else if (a == "--seed") {
-            if (!value(v) || !parseCount(v, seed)) return usage("--seed needs a whole number");
-        } else if (a == "--screenshot") {
-            if (!value(screenshot)) return usage("--screenshot needs a file");
-        } else if (a == "--frames") {
-            if (!value(v) || !parseCount(v, frames)) return usage("--frames needs a whole number");
-        } else if (a == "--check-library") {
-            checkOnly = true;
-        } else if (a == "--fullscreen") {
-            fullscreen = true;
-        } else if (a == "--software") {
-            software = true;
-        } else if (a == "--exit-after-first-frame") {
-            firstFrameOnly = true;
-        } else {
-            return usage("unknown option '" + a + "'");
-        }
+    std::string error;
+    auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) return refuse(error);
+    const app::Options& o = *parsed;
+    if (o.mode == app::Mode::Help) {
+        std::cout << app::helpText();
+        return 0;
     }
-    fs::path assets = findAssets(assetsArg, argv[0]);
+    if (o.mode == app::Mode::Version) {
+        std::cout << "jelajah-tubuh " << JT_VERSION << "\n";
+        return 0;
+    }
+    fs::path assets = assetsFolder(o, argv[0]);
+    if (assets.empty()) return 1;
 
-    if (headless) {
-        if (script.empty()) return usage("--headless needs --script FILE");
-        app::ScenarioOptions opt;
-        opt.assets = assets;
-        opt.seed = seed;
-        opt.screenshot = [assets](Stage& stage, const std::string& file, std::string& error) {
-            return app::screenshot(stage, assets, file, error);
-        };
-        if (script == "-") return app::runScenario(std::cin, std::cout, std::cerr, opt);
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "jelajah-tubuh: cannot read script '" << script << "'\n";
-            return 2;
-        }
-        return app::runScenario(in, std::cout, std::cerr, opt);
-    }
+    if (o.mode == app::Mode::Headless) return runHeadless(o, assets);
 
     // A broken library stops start-up before any window opens.
-    std::string error;
     auto lesson = app::loadLesson(assets, error);
     if (!lesson) {
-        std::cerr << "jelajah-tubuh: broken library: " << error << "\n";
+        std::cerr << "jelajah-tubuh: broken assets in '" << assets.string() << "': " << error << "\n";
         return 1;
     }
-    if (checkOnly) {
+    if (o.mode == app::Mode::CheckLibrary) {
         std::cout << "library ok\n";
         return 0;
     }
-    if (!screenshot.empty()) return app::screenshotAfter(*lesson, assets, int(frames), screenshot);
+    if (o.mode == app::Mode::Screenshot) return app::screenshotAfter(*lesson, assets, o.frames, o.screenshot);
 
     sdl::AppConfig config;
     config.assetsDir = assets.string();
-    config.fullscreen = fullscreen;
-    if (software) config.renderer = sdl::RendererChoice::Software;
-    if (firstFrameOnly) {
+    config.fullscreen = o.fullscreen;
+    if (o.seed) config.seed = *o.seed;
+    if (o.software) config.renderer = sdl::RendererChoice::Software;
+    if (o.exitAfterFirstFrame) {
         // For the start-up benchmark: the first frame showing its art; JT_T0_NS is the launcher's
         // monotonic clock at the spawn.
         config.exitAfterFirstFrame = true;

@@ -239,6 +239,22 @@ def cmd_sheet(args):
     img.IMG_SavePNG(target, args.o.encode())
 
 
+def wrapped(fontfile, px, text, width):
+    """The lines of a wrapped text field: words go on a line while it stays within the width."""
+    out = []
+    for para in text.split("\n"):
+        line = ""
+        for word in para.split():
+            wider = line + " " + word if line else word
+            if line and text_width(fontfile, px, wider) > width:
+                out.append(line)
+                line = word
+            else:
+                line = wider
+        out.append(line)
+    return out
+
+
 def cmd_check(_args):
     problems = 0
     for cls, (file, sym) in load_library().items():
@@ -256,6 +272,11 @@ def cmd_check(_args):
             if e.get("wrap", "true") == "false" and widest > boxw:
                 print(f"{file}: {cls}: '{e.text}' is {widest} px wide in a {boxw:g} px box")
                 problems += 1
+            elif e.get("wrap") == "true":
+                lines = wrapped(e.get("font"), px, e.text or "", boxw)
+                if any(text_width(e.get("font"), px, w) > boxw for w in (e.text or "").split()):
+                    print(f"{file}: {cls}: '{e.text}' has a word wider than its {boxw:g} px box")
+                    problems += 1
             elif widest > boxw:
                 print(f"{file}: {cls}: '{e.text}' wraps ({widest} px in {boxw:g} px)")
                 problems += 1

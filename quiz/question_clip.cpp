@@ -1,0 +1,83 @@
+#include "quiz/question_clip.h"
+
+#include "engine/diagnostics.h"
+#include "quiz/quiz_runner.h"
+
+namespace jt::quiz {
+namespace {
+
+constexpr char kLetters[] = {'A', 'B', 'C', 'D'};
+constexpr int kWaitingStop = 5;
+constexpr int kCheckFrame = 10;
+/// The first frame of the answer section of option i (0 … 3): 11, 16, 21, 26; it stops 4 frames later.
+constexpr int answerFrame(int i) { return 11 + 5 * i; }
+
+std::string optionName(char letter) { return std::string("rdoJawab") + letter; }
+
+}  // namespace
+
+std::vector<std::string> QuestionClip::needs() const {
+    std::vector<std::string> names;
+    for (char l : kLetters) names.push_back(optionName(l));
+    return names;
+}
+
+void QuestionClip::bind() {
+    for (char l : kLetters) need<Clip>(optionName(l));
+    setFrameScript(1, [this] { wire(); });
+    setFrameScript(kWaitingStop, [this] { stop(); });
+    setFrameScript(kCheckFrame, [this] { checkStep(); });
+    for (int i = 0; i < 4; ++i) {
+        setFrameScript(answerFrame(i), [this, i] { answer(kLetters[i]); });
+        setFrameScript(answerFrame(i) + 4, [this] { stop(); });
+    }
+}
+
+Clip* QuestionClip::option(char letter) const { return child<Clip>(optionName(letter)); }
+
+void QuestionClip::wire() {
+    evalAIParent_ = dynamic_cast<QuizRunner*>(parent());
+    if (!evalAIParent_)
+        reportMisuse("question clip '" + className() + "' is not placed on a quiz screen; place it in a question "
+                     "section of " + quiz_.runnerClass);
+    for (char l : kLetters)
+        if (Clip* o = option(l)) o->on<&QuestionClip::rdoDown>(EventType::Press, this);
+}
+
+void QuestionClip::rdoUp() {
+    for (char l : kLetters)
+        if (Clip* o = option(l)) o->playFrom("uncheck");
+}
+
+void QuestionClip::rdoDown(Event& e) {
+    rdoUp();
+    static_cast<Clip*>(e.currentTarget)->playFrom("check");
+    if (evalAIParent_) evalAIParent_->enableCheck();
+}
+
+void QuestionClip::checkStep() {
+    for (char l : kLetters)
+        if (Clip* o = option(l)) o->off<&QuestionClip::rdoDown>(EventType::Press, this);
+    for (int i = 0; i < 4; ++i)
+        if (Clip* o = option(kLetters[i]); o && o->currentLabel() == "check") {
+            playFrom(answerFrame(i));
+            return;
+        }
+    // Without a choice there is nothing to mark: the clip waits here, locked.
+    stop();
+}
+
+void QuestionClip::answer(char chosen) {
+    const char key = keyOf(quiz_, number_);
+    Clip* right = option(key);
+    if (chosen == key) {
+        takeLink(2).playCorrect();
+        if (right) right->playFrom("correct");
+        if (evalAIParent_) evalAIParent_->addScore(10);
+    } else {
+        if (right) right->playFrom("correct");
+        if (Clip* mine = option(chosen)) mine->playFrom("check");
+    }
+}
+
+}  // namespace jt::quiz
