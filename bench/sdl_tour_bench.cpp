@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
         if (!artShown) return;
         if (mode == "tour" && f.drew) stats.add(f.workMs);
         lastTextureBytes = f.textureBytes;
-        if (driver.verbose && f.workMs > 20) std::fprintf(stderr, "  frame %.1f ms: turn %.1f, draw %.1f\n", f.workMs, f.turnMs, f.drawMs);
+        if (driver.verbose && f.workMs > 20) std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs, f.eventsMs,
+                         f.audioMs, f.turnMs, f.drawMs);
         if (mode != "idle" || driver.round == 0) {
             driver.frame(stage, f);
             return;

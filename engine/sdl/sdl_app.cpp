@@ -209,11 +209,14 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         SDL_Event ev;
         bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
         double workStart = nowMs();
+        double audioMs = 0;
         while (got && !quit && !stage.exitRequested()) {
             if (ev.type == wakeEvent) {
                 wakePending->store(false);
                 // A decoded narration starts now, not at the next turn.
+                double a = nowMs();
                 if (mixer) mixer->update();
+                audioMs += nowMs() - a;
             }
             if (ev.type == SDL_WINDOWEVENT) {
                 switch (ev.window.event) {
@@ -249,6 +252,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         if (quit || stage.exitRequested()) break;
 
         now = nowMs();
+        double eventsEnd = now;
         double turnStart = now, turnEnd = now;
         // Until the first screen shows its art, a frame of plain fills lasts only until the art of the
         // frame after it is ready (never longer than a frame): the pupil sees the art at once.
@@ -284,6 +288,8 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         if (config.onFrame) {
             FrameReport report;
             report.workMs = nowMs() - workStart;
+            report.eventsMs = eventsEnd - workStart;
+            report.audioMs = audioMs;
             report.turnMs = turnEnd - turnStart;
             report.drawMs = drawEnd - turnEnd;
             report.drew = drew;

@@ -20,6 +20,8 @@ enum class RendererChoice {
 /// What one loop turn cost, for benchmarks that drive the window.
 struct FrameReport {
     double workMs = 0;      ///< from the end of the event wait to after presenting (or deciding not to)
+    double eventsMs = 0;    ///< of which handling input and window events (a tap may build a screen)
+    double audioMs = 0;     ///< of which starting sounds decoded meanwhile
     double turnMs = 0;      ///< of which the stage's turn
     double drawMs = 0;      ///< of which recording and drawing the frame (presenting excluded)
     bool drew = false;      ///< the frame differed and was drawn and presented

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace jt::sdl {
 namespace {
@@ -86,6 +87,137 @@ struct MixerLibrary {
 // Bound once and kept for the process: devices may come and go.
 MixerLibrary mix;
 
+// MP3 is decoded here with libmpg123, the decoder SDL_mixer itself loads, rather than through
+// Mix_LoadWAV_RW: that holds the mixer's lock for the whole decoding (165 ms for a three-minute
+// narration), so the sound card's callback and every mixer call on the main thread would wait as long.
+// Bound at open; other formats, or a machine without it, go through SDL_mixer.
+struct Mpg123 {
+    struct Handle;
+    int (*init)() = nullptr;
+    Handle* (*create)(const char*, int*) = nullptr;
+    void (*destroy)(Handle*) = nullptr;
+    int (*openFeed)(Handle*) = nullptr;
+    int (*feed)(Handle*, const unsigned char*, size_t) = nullptr;
+    int (*read)(Handle*, void*, size_t, size_t*) = nullptr;
+    int (*getFormat)(Handle*, long*, int*, int*) = nullptr;
+    int (*formatNone)(Handle*) = nullptr;
+    int (*format)(Handle*, long, int, int) = nullptr;
+    bool ready = false;
+
+    static constexpr int kOk = 0, kNewFormat = -11, kSigned16 = 0xd0, kMonoStereo = 1 | 2;
+
+    bool bind() {
+        if (ready) return true;
+        void* h = SDL_LoadObject("libmpg123.so.0");
+        if (!h) return false;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(h, name));
+            return fn != nullptr;
+        };
+        ready = find(init, "mpg123_init") && find(create, "mpg123_new") && find(destroy, "mpg123_delete") &&
+                find(openFeed, "mpg123_open_feed") && find(feed, "mpg123_feed") && find(read, "mpg123_read") &&
+                find(getFormat, "mpg123_getformat") && find(formatNone, "mpg123_format_none") &&
+                find(format, "mpg123_format") && init() == kOk;
+        return ready;
+    }
+};
+
+Mpg123 mpg;
+
+bool looksLikeMp3(const unsigned char* b, size_t n) {
+    if (n >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+    return n >= 2 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0;
+}
+
+// The first n bytes of an MP3 file as samples of the device's format, in a chunk that owns them.
+Mix_Chunk* decodeMp3(const unsigned char* bytes, size_t n, const SDL_AudioSpec& device, std::string* error) {
+    int err = 0;
+    Mpg123::Handle* h = mpg.create(nullptr, &err);
+    if (!h) {
+        *error = "cannot start the MP3 decoder";
+        return nullptr;
+    }
+    mpg.formatNone(h);
+    for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
+        mpg.format(h, rate, Mpg123::kMonoStereo, Mpg123::kSigned16);
+    std::vector<unsigned char> pcm;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg.openFeed(h) == Mpg123::kOk && mpg.feed(h, bytes, n) == Mpg123::kOk) {
+        unsigned char buf[64 * 1024];
+        for (;;) {
+            size_t got = 0;
+            int r = mpg.read(h, buf, sizeof buf, &got);
+            if (r == Mpg123::kNewFormat) {
+                mpg.getFormat(h, &rate, &channels, &encoding);
+                continue;
+            }
+            pcm.insert(pcm.end(), buf, buf + got);
+            if (r != Mpg123::kOk) break;  // the end of what was fed, or an error
+        }
+    }
+    mpg.destroy(h);
+    if (pcm.empty() || rate <= 0 || channels <= 0) {
+        *error = "not an MP3 file this decoder can read";
+        return nullptr;
+    }
+    // The narrations' own format (mono, at half or all the device's rate) is widened here directly:
+    // SDL's general resampler costs more than the decoding itself.
+    bool sameRate = rate == device.freq, halfRate = rate * 2 == device.freq;
+    if (device.format == AUDIO_S16SYS && device.channels == 2 && channels <= 2 && (sameRate || halfRate)) {
+        size_t frames = pcm.size() / size_t(2 * channels);
+        size_t outFrames = halfRate ? frames * 2 : frames;
+        auto* out = static_cast<Sint16*>(SDL_malloc(std::max<size_t>(outFrames, 1) * 4));
+        const auto* in = reinterpret_cast<const Sint16*>(pcm.data());
+        if (!out) {
+            *error = "out of memory";
+            return nullptr;
+        }
+        auto sample = [&](size_t f, int c) { return int(in[f * size_t(channels) + size_t(c < channels ? c : 0)]); };
+        for (size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < 2; ++c) {
+                int a = sample(f, c);
+                if (!halfRate) {
+                    out[f * 2 + size_t(c)] = Sint16(a);
+                    continue;
+                }
+                int b = f + 1 < frames ? sample(f + 1, c) : a;
+                out[f * 4 + size_t(c)] = Sint16(a);
+                out[f * 4 + 2 + size_t(c)] = Sint16((a + b) / 2);
+            }
+        Mix_Chunk* chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(out), Uint32(outFrames * 4));
+        if (!chunk) {
+            SDL_free(out);
+            *error = "cannot make a chunk of the decoded sound";
+            return nullptr;
+        }
+        chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+        return chunk;
+    }
+    SDL_AudioStream* st = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), int(rate), device.format,
+                                             device.channels, device.freq);
+    if (!st) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioStreamPut(st, pcm.data(), int(pcm.size()));
+    std::vector<unsigned char>().swap(pcm);
+    SDL_AudioStreamFlush(st);
+    int len = SDL_AudioStreamAvailable(st);
+    auto* out = static_cast<Uint8*>(SDL_malloc(size_t(std::max(len, 1))));
+    Mix_Chunk* chunk = nullptr;
+    if (out) len = SDL_AudioStreamGet(st, out, len);
+    SDL_FreeAudioStream(st);
+    if (out && len > 0) chunk = mix.QuickLoad_RAW(out, Uint32(len));
+    if (!chunk) {
+        SDL_free(out);
+        *error = "cannot convert the decoded sound";
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
+}
+
 // Bytes of a sound's start decoded first, so a long narration starts at once (about 20 s of the
 // narrations' 40 kbps); the rest follows while it plays.
 constexpr size_t kHeadBytes = 96 * 1024;
@@ -125,6 +257,13 @@ bool MixerAudio::open(std::string* error) {
         return fail("cannot open the audio device");
     }
     device_ = Device::Open;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    mix.QuerySpec(&freq, &format, &channels);
+    devFreq_ = freq;
+    devFormat_ = format;
+    devChannels_ = channels;
+    mpg.bind();
     int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
     workers_.emplace_back([this] { decodeLoop(); });
@@ -214,9 +353,17 @@ void MixerAudio::decodeLoop() {
         // Short sounds are decoded at once and kept; longer ones only for a playback that waits.
         if (d.bytes && (!d.read || d.bytes->size() <= kDecodeAtLoadBytes)) {
             size_t n = d.head ? std::min(job.limit, d.bytes->size()) : d.bytes->size();
-            SDL_RWops* mem = SDL_RWFromConstMem(d.bytes->data(), int(n));
-            d.chunk = mem ? mix.LoadWAV_RW(mem, 1) : nullptr;
-            if (!d.chunk) d.error = SDL_GetError();
+            if (mpg.ready && looksLikeMp3(d.bytes->data(), n)) {
+                SDL_AudioSpec device{};
+                device.freq = devFreq_;
+                device.format = devFormat_;
+                device.channels = Uint8(devChannels_);
+                d.chunk = decodeMp3(d.bytes->data(), n, device, &d.error);
+            } else {
+                SDL_RWops* mem = SDL_RWFromConstMem(d.bytes->data(), int(n));
+                d.chunk = mem ? mix.LoadWAV_RW(mem, 1) : nullptr;
+                if (!d.chunk) d.error = SDL_GetError();
+            }
         }
         {
             std::lock_guard lock(mutex_);

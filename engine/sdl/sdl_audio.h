@@ -164,6 +164,8 @@ private:
     std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
+    int devFreq_ = 0, devChannels_ = 0;  // the device's format, for decoding on the worker
+    uint16_t devFormat_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
