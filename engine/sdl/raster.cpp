@@ -106,8 +106,24 @@ struct ArtRasterPool::State {
     std::vector<Result> results;
     uint64_t next = 1;
     size_t running = 0;
+    size_t aheadRunning = 0;
+    int waiters = 0;  // callers of wait(), for whom everything queued is made
     unsigned workers = 0;
     bool quit = false;
+
+    // Art made ahead of need waits as a surface until the renderer uploads it, a few a frame: at most
+    // this many such pieces are in progress or waiting, so preparing never piles up memory.
+    static constexpr size_t kAheadInFlight = 3;
+
+    std::vector<Job>::iterator best() {
+        return std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.ticket < b.ticket;
+        });
+    }
+    bool canStart() {
+        if (jobs.empty()) return false;
+        return best()->priority == 0 || waiters > 0 || aheadRunning + results.size() < kAheadInFlight;
+    }
 
     ~State() {
         for (auto& r : results)
@@ -143,7 +159,7 @@ uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
             std::thread(work, state_).detach();
         }
     }
-    st.wake.notify_one();
+    st.wake.notify_all();
     return ticket;
 }
 
@@ -160,19 +176,26 @@ std::vector<uint64_t> ArtRasterPool::drop(int minPriority) {
 }
 
 bool ArtRasterPool::raise(uint64_t ticket, int priority) {
-    std::lock_guard lock(state_->mutex);
-    for (Job& j : state_->jobs)
-        if (j.ticket == ticket) {
-            j.priority = priority;
-            return true;
-        }
-    return false;
+    bool found = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (Job& j : state_->jobs)
+            if (j.ticket == ticket) {
+                j.priority = priority;
+                found = true;
+            }
+    }
+    if (found) state_->wake.notify_all();
+    return found;
 }
 
 std::vector<ArtRasterPool::Result> ArtRasterPool::take() {
     std::vector<Result> out;
-    std::lock_guard lock(state_->mutex);
-    out.swap(state_->results);
+    {
+        std::lock_guard lock(state_->mutex);
+        out.swap(state_->results);
+    }
+    state_->wake.notify_all();  // pieces made ahead may start again
     return out;
 }
 
@@ -188,7 +211,10 @@ size_t ArtRasterPool::pending() const {
 
 void ArtRasterPool::wait() {
     std::unique_lock lock(state_->mutex);
+    ++state_->waiters;
+    state_->wake.notify_all();
     state_->idle.wait(lock, [&] { return state_->jobs.empty() && state_->running == 0; });
+    --state_->waiters;
 }
 
 void ArtRasterPool::work(std::shared_ptr<State> state) {
@@ -197,17 +223,16 @@ void ArtRasterPool::work(std::shared_ptr<State> state) {
         Job job;
         {
             std::unique_lock lock(st.mutex);
-            st.wake.wait(lock, [&] { return st.quit || !st.jobs.empty(); });
+            st.wake.wait(lock, [&] { return st.quit || st.canStart(); });
             if (st.quit) {
                 --st.workers;
                 return;
             }
-            auto best = std::min_element(st.jobs.begin(), st.jobs.end(), [](const Job& a, const Job& b) {
-                return a.priority != b.priority ? a.priority < b.priority : a.ticket < b.ticket;
-            });
+            auto best = st.best();
             job = std::move(*best);
             st.jobs.erase(best);
             ++st.running;
+            if (job.priority > 0) ++st.aheadRunning;
         }
         Result r;
         r.ticket = job.ticket;
@@ -216,6 +241,7 @@ void ArtRasterPool::work(std::shared_ptr<State> state) {
         {
             std::lock_guard lock(st.mutex);
             --st.running;
+            if (job.priority > 0) --st.aheadRunning;
             if (st.quit) {
                 if (r.surface) SDL_FreeSurface(r.surface);
             } else {

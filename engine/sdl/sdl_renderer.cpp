@@ -310,7 +310,10 @@ void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
 }
 
 void SdlRenderer::takeArt() {
-    std::vector<ArtRasterPool::Result> fresh = pool_.take();
+    // Finished pieces stay with the pool until the last ones are uploaded, so it can hold back the
+    // art it makes ahead rather than pile it up here.
+    std::vector<ArtRasterPool::Result> fresh;
+    if (arrived_.empty()) fresh = pool_.take();
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
     std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
     arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
