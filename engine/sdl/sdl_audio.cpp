@@ -24,6 +24,7 @@ struct MixerLibrary {
     JT_MIX_FUNCTION(CloseAudio)
     JT_MIX_FUNCTION(FreeChunk)
     JT_MIX_FUNCTION(HaltChannel)
+    JT_MIX_FUNCTION(HookMusic)
     JT_MIX_FUNCTION(Init)
     JT_MIX_FUNCTION(LoadWAV_RW)
     JT_MIX_FUNCTION(OpenAudio)
@@ -63,6 +64,7 @@ struct MixerLibrary {
         JT_MIX_FIND(CloseAudio)
         JT_MIX_FIND(FreeChunk)
         JT_MIX_FIND(HaltChannel)
+        JT_MIX_FIND(HookMusic)
         JT_MIX_FIND(Init)
         JT_MIX_FIND(LoadWAV_RW)
         JT_MIX_FIND(OpenAudio)
@@ -218,6 +220,126 @@ Mix_Chunk* decodeMp3(const unsigned char* bytes, size_t n, const SDL_AudioSpec& 
     return chunk;
 }
 
+// Files from this size up (long narrations: three minutes is 33 MB decoded) are streamed when played
+// once from their start: decoded a little at a time on the sound card's thread, never whole.
+constexpr size_t kStreamBytes = 256 * 1024;
+
+}  // namespace
+
+struct MixerAudio::Stream {
+    Bytes bytes;
+    Mpg123::Handle* handle = nullptr;
+    long rate = 0;
+    int channels = 0;
+    int deviceRate = 0;
+    std::atomic<int> volume{MIX_MAX_VOLUME};
+    std::atomic<bool> finished{false};
+    std::vector<Sint16> pending;  // stereo device frames decoded, not yet mixed
+    size_t taken = 0;
+    bool ended = false;
+    Sint16 carry[2] = {0, 0};
+    bool hasCarry = false;
+
+    ~Stream() {
+        if (handle) mpg.destroy(handle);
+    }
+
+    // Decodes the next block into pending; false at the end.
+    bool decodeMore() {
+        unsigned char in[16 * 1024];
+        size_t got = 0;
+        int r = mpg.read(handle, in, sizeof in, &got);
+        if (r == Mpg123::kNewFormat) {
+            int encoding = 0;
+            mpg.getFormat(handle, &rate, &channels, &encoding);
+            return true;
+        }
+        if (got > 0 && channels > 0 && (rate == deviceRate || rate * 2 == deviceRate)) {
+            const auto* samples = reinterpret_cast<const Sint16*>(in);
+            size_t frames = got / size_t(2 * channels);
+            for (size_t f = 0; f < frames; ++f) {
+                Sint16 now[2] = {samples[f * size_t(channels)], samples[f * size_t(channels) + (channels > 1 ? 1 : 0)]};
+                if (rate * 2 == deviceRate) {
+                    // Halfway between the frame before and this one, then this one.
+                    Sint16 before[2] = {hasCarry ? carry[0] : now[0], hasCarry ? carry[1] : now[1]};
+                    for (int c = 0; c < 2; ++c) pending.push_back(Sint16((int(before[c]) + now[c]) / 2));
+                }
+                pending.push_back(now[0]);
+                pending.push_back(now[1]);
+                carry[0] = now[0];
+                carry[1] = now[1];
+                hasCarry = true;
+            }
+        }
+        return r == Mpg123::kOk;
+    }
+
+    // Adds frames of this stream into a device buffer.
+    void mixInto(Uint8* out, int frames, std::vector<Sint16>& scratch) {
+        size_t want = size_t(frames) * 2;
+        while (!ended && pending.size() - taken < want) ended = !decodeMore();
+        size_t have = std::min(want, pending.size() - taken);
+        scratch.assign(pending.begin() + long(taken), pending.begin() + long(taken + have));
+        taken += have;
+        if (taken > 1 << 16) {
+            pending.erase(pending.begin(), pending.begin() + long(taken));
+            taken = 0;
+        }
+        if (have > 0)
+            SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(scratch.data()), AUDIO_S16SYS, Uint32(have * 2),
+                               volume.load());
+        if (ended && taken >= pending.size()) finished = true;
+    }
+};
+
+void MixerAudio::mixStreams(void* self, Uint8* out, int len) {
+    auto* a = static_cast<MixerAudio*>(self);
+    std::lock_guard lock(a->streamMutex_);
+    if (a->streamsPaused_) return;
+    for (auto& st : a->streams_)
+        if (!st->finished) st->mixInto(out, len / 4, a->scratch_);
+}
+
+bool MixerAudio::startStream(PlaybackId id, Playback& p, SoundSlot& s) {
+    if (!mpg.ready || !s.bytes || s.bytes->size() < kStreamBytes || p.loops != 0 || p.startMs > 0 ||
+        devFormat_ != AUDIO_S16SYS || devChannels_ != 2 || !looksLikeMp3(s.bytes->data(), s.bytes->size()))
+        return false;
+    auto st = std::make_shared<Stream>();
+    int err = 0;
+    st->handle = mpg.create(nullptr, &err);
+    if (!st->handle) return false;
+    mpg.formatNone(st->handle);
+    for (long rate : {long(devFreq_), long(devFreq_ / 2)}) mpg.format(st->handle, rate, Mpg123::kMonoStereo, Mpg123::kSigned16);
+    st->bytes = s.bytes;
+    st->deviceRate = devFreq_;
+    st->volume = int(std::lround(p.volume * MIX_MAX_VOLUME));
+    if (mpg.openFeed(st->handle) != Mpg123::kOk || mpg.feed(st->handle, st->bytes->data(), st->bytes->size()) != Mpg123::kOk)
+        return false;
+    // The first block is decoded here, so a file it cannot read fails now rather than in silence.
+    while (st->channels == 0 && st->decodeMore()) {
+    }
+    if (st->channels == 0 || (st->rate != devFreq_ && st->rate * 2 != devFreq_)) return false;
+    {
+        std::lock_guard lock(streamMutex_);
+        streams_.push_back(st);
+    }
+    p.stream = st;
+    ++s.users;
+    (void)id;
+    return true;
+}
+
+void MixerAudio::stopStream(Playback& p) {
+    std::shared_ptr<Stream> st = std::move(p.stream);
+    {
+        std::lock_guard lock(streamMutex_);
+        std::erase(streams_, st);
+    }
+    if (SoundSlot* s = slot(p.sound)) --s->users;
+}
+
+namespace {
+
 // Bytes of a sound's start decoded first, so a long narration starts at once (about 20 s of the
 // narrations' 40 kbps); the rest follows while it plays.
 constexpr size_t kHeadBytes = 96 * 1024;
@@ -264,6 +386,7 @@ bool MixerAudio::open(std::string* error) {
     devFormat_ = format;
     devChannels_ = channels;
     mpg.bind();
+    mix.HookMusic(&MixerAudio::mixStreams, this);
     int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
     workers_.emplace_back([this] { decodeLoop(); });
@@ -279,6 +402,7 @@ MixerAudio::~MixerAudio() {
     }
     wake_.notify_all();
     for (auto& w : workers_) w.join();
+    mix.HookMusic(nullptr, nullptr);
     mix.HaltChannel(-1);
     for (auto& [id, p] : playbacks_)
         if (p.view) mix.FreeChunk(p.view);
@@ -298,6 +422,8 @@ MixerAudio::SoundSlot* MixerAudio::slot(SoundId id) {
 
 MixerAudio::Held MixerAudio::held() const {
     Held h;
+    for (const auto& [id, p] : playbacks_)
+        if (p.stream && p.stream->bytes) h.compressedBytes += p.stream->bytes->size();
     for (const auto& [id, s] : sounds_) {
         ++h.sounds;
         if (s.bytes) h.compressedBytes += s.bytes->size();
@@ -493,6 +619,8 @@ void MixerAudio::update() {
         std::vector<PlaybackId> due;
         for (auto& [id, p] : playbacks_)
             if (p.sound == d.sound && p.channel < 0) due.push_back(id);
+        if (d.read && s->state == SoundSlot::State::Ready && !s->chunk)
+            std::erase_if(due, [&](PlaybackId id) { return startStream(id, playbacks_.at(id), *s); });
         if (!due.empty() && s->state == SoundSlot::State::Ready && !s->chunk) {
             askDecoding(d.sound, *s);
         } else {
@@ -516,7 +644,7 @@ PlaybackId MixerAudio::play(SoundId sound, double startMs, int loops, double vol
     if (s->chunk) {
         reapFinished();
         start(id, p);
-    } else if (s->state == SoundSlot::State::Ready) {
+    } else if (s->state == SoundSlot::State::Ready && !startStream(id, p, *s)) {
         askDecoding(sound, *s);
     }
     return id;
@@ -609,6 +737,7 @@ void MixerAudio::finish(PlaybackId id) {
     if (it == playbacks_.end()) return;
     Playback& p = it->second;
     SoundId sound = p.sound;
+    if (p.stream) stopStream(p);
     if (p.channel >= 0) {
         mix.HaltChannel(p.channel);
         channelOwner_[size_t(p.channel)] = 0;
@@ -622,6 +751,10 @@ void MixerAudio::finish(PlaybackId id) {
 // A channel is handed to a new playback only here on the main thread, after its owner is forgotten, so
 // a stale handle can never reach a channel that now plays something else.
 void MixerAudio::reapFinished() {
+    std::vector<PlaybackId> ended;
+    for (auto& [id, p] : playbacks_)
+        if (p.stream && p.stream->finished) ended.push_back(id);
+    for (PlaybackId id : ended) finish(id);
     for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
         PlaybackId owner = channelOwner_[ch];
         if (owner == 0 || mix.Playing(int(ch))) continue;
@@ -648,6 +781,7 @@ void MixerAudio::setVolume(PlaybackId id, double volume) {
     if (it == playbacks_.end()) return;
     Playback& p = it->second;
     p.volume = std::clamp(volume, 0.0, 1.0);
+    if (p.stream) p.stream->volume = int(std::lround(p.volume * MIX_MAX_VOLUME));
     if (p.channel < 0) return;
     if (!mix.Playing(p.channel)) {
         finish(id);
@@ -658,6 +792,11 @@ void MixerAudio::setVolume(PlaybackId id, double volume) {
 
 bool MixerAudio::playing(PlaybackId id) {
     auto it = playbacks_.find(id);
+    if (it != playbacks_.end() && it->second.stream) {
+        if (!it->second.stream->finished) return true;
+        finish(id);
+        return false;
+    }
     if (it == playbacks_.end() || it->second.channel < 0) return false;
     if (mix.Playing(it->second.channel)) return true;
     finish(id);
@@ -666,20 +805,28 @@ bool MixerAudio::playing(PlaybackId id) {
 
 double MixerAudio::channelVolume(PlaybackId id) {
     if (!playing(id)) return -1;
-    return mix.Volume(playbacks_.at(id).channel, -1) / double(MIX_MAX_VOLUME);
+    const Playback& p = playbacks_.at(id);
+    if (p.stream) return p.stream->volume.load() / double(MIX_MAX_VOLUME);
+    return mix.Volume(p.channel, -1) / double(MIX_MAX_VOLUME);
 }
 
 bool MixerAudio::waiting(PlaybackId id) const {
     auto it = playbacks_.find(id);
-    return it != playbacks_.end() && it->second.channel < 0;
+    return it != playbacks_.end() && it->second.channel < 0 && !it->second.stream;
 }
 
 void MixerAudio::pauseAll() {
-    if (device_ == Device::Open) mix.Pause(-1);
+    if (device_ != Device::Open) return;
+    mix.Pause(-1);
+    std::lock_guard lock(streamMutex_);
+    streamsPaused_ = true;
 }
 
 void MixerAudio::resumeAll() {
-    if (device_ == Device::Open) mix.Resume(-1);
+    if (device_ != Device::Open) return;
+    mix.Resume(-1);
+    std::lock_guard lock(streamMutex_);
+    streamsPaused_ = false;
 }
 
 }  // namespace jt::sdl

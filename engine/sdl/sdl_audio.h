@@ -102,6 +102,7 @@ public:
     Held held() const;
 
 private:
+    struct Stream;
     using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
     struct SoundSlot {
         std::string path;
@@ -126,6 +127,7 @@ private:
         bool fromHead = false;        ///< sounding from the sound's decoded start; its channel counts
         uint64_t played = 0;          ///< bytes into the sound where the channel started
         uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
+        std::shared_ptr<Stream> stream;  ///< set when streamed rather than decoded
     };
     struct Job {
         SoundId sound;
@@ -149,6 +151,9 @@ private:
     void reapFinished();
     int freeChannel();
     void askDecoding(SoundId id, SoundSlot& s);
+    bool startStream(PlaybackId id, Playback& p, SoundSlot& s);
+    void stopStream(Playback& p);
+    static void mixStreams(void* self, unsigned char* out, int len);
     void moveOffHead(SoundId sound);
     static bool headFits(const Playback& p);
     void release(SoundId id);
@@ -160,6 +165,11 @@ private:
     SoundId nextSound_ = 1;
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
+    // Long narrations played through the mixer's music hook, decoded as they play.
+    std::mutex streamMutex_;
+    std::vector<std::shared_ptr<Stream>> streams_;
+    std::vector<int16_t> scratch_;  // the hook's, under streamMutex_
+    bool streamsPaused_ = false;
     static constexpr size_t kCountedChannels = 256;
     std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;

@@ -161,19 +161,27 @@ TEST_F(MixerAudioTest, APlaybackOutlivesItsSoundAndTakesItsDataWithIt) {
     EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
 }
 
-TEST_F(MixerAudioTest, ALongNarrationStartsFromItsBeginningAndGoesOnFromTheWholeOnceDecoded) {
-    SoundId s = audio->load("assets/mp3/AI-Penyakit-Mata.mp3");  // three minutes
+TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
+    SoundId s = audio->load("assets/mp3/AI-Penyakit-Mata.mp3");  // three minutes: 33 MB decoded
     audio->waitForDecoding();
     audio->update();
-    PlaybackId id = audio->play(s, 0, 0, 1);
-    audio->waitForDecoding();  // its start, then the whole
-    audio->update();
+    PlaybackId id = audio->play(s, 0, 0, 0.5);
+    EXPECT_TRUE(audio->playing(id)) << "a stream starts at once";
+    EXPECT_FALSE(audio->waiting(id));
+    EXPECT_NEAR(audio->channelVolume(id), 0.5, 0.01);
+    audio->setVolume(id, 0.25);
+    EXPECT_NEAR(audio->channelVolume(id), 0.25, 0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the sound card's thread decodes it
     EXPECT_TRUE(audio->playing(id));
     MixerAudio::Held h = audio->held();
-    EXPECT_EQ(h.decodedSounds, 1u) << "the start goes once the whole is in";
-    EXPECT_GT(h.decodedBytes, size_t(30) << 20);
+    EXPECT_EQ(h.decodedSounds, 0u);
+    audio->unload(s);
+    EXPECT_TRUE(audio->playing(id)) << "it keeps its file while it plays";
     audio->stop(id);
-    EXPECT_EQ(audio->held().decodedSounds, 0u);
+    EXPECT_FALSE(audio->playing(id));
+    h = audio->held();
+    EXPECT_EQ(h.sounds, 0u);
+    EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
 }
 
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
