@@ -277,6 +277,9 @@ int main(int argc, char** argv) {
             double cpu = cpuSeconds() - idleStartCpu;
             std::printf("idle%s seconds %.1f cpu_percent %.2f\n", drawer ? "-drawer" : "", now - idleStartAt,
                         100.0 * cpu / (now - idleStartAt));
+            if (driver.verbose)
+                std::fprintf(stderr, "art rasterised %llu, queued ahead %llu, drawn frames so far\n",
+                             (unsigned long long)f.artRasterised, (unsigned long long)f.aheadQueued);
             stage.requestExit();
         }
     };

@@ -99,6 +99,8 @@ bool videoDriverShows(const char* driver) {
 // Turns a changed screen must hold before the art of what it leads to is prepared, and how many
 // pictures are prepared at most.
 constexpr int kPrepareTurns = 4;
+// A screen that keeps changing (an animation) has its art ahead looked at again at most this often.
+constexpr int kPrepareEveryTurns = 30;
 constexpr size_t kAheadLimit = 4000;
 
 // Owns what the loop opened and closes it in reverse order, on every path out.
@@ -200,6 +202,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
     double firstPresentAt = 0;
     int turnsSincePrepare = kPrepareTurns;  // the first frame prepares what follows it at once
     bool drewSincePrepare = true, aheadAsked = false;
+    bool stillSincePrepare = true;  // a turn drew nothing since the last prepare: the screen settled
     double last = nowMs();
     double nextTick = last;
     bool quit = false;
@@ -275,6 +278,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         renderer.beginFrame(lb);
         renderTree(stage, renderer);
         bool drew = renderer.endFrame();
+        if (!drew && ticked) stillSincePrepare = true;
         double drawEnd = nowMs();
         if (drew) {
             SDL_RenderPresent(session.renderer);
@@ -296,6 +300,8 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
             report.complete = renderer.complete();
             report.ticked = ticked;
             report.textureBytes = renderer.textureBytes();
+            report.artRasterised = renderer.stats().artRasterised;
+            report.aheadQueued = renderer.stats().aheadQueued;
             report.letterbox = lb;
             int ww = 0, wh = 0;
             SDL_GetWindowSize(session.window, &ww, &wh);
@@ -315,7 +321,8 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
         }
         // What the screens one step away show is made ahead, after what is on screen now, once the
         // screen has changed and held for a few turns.
-        if (drewSincePrepare && turnsSincePrepare >= kPrepareTurns && renderer.complete()) {
+        bool prepareDue = turnsSincePrepare >= (stillSincePrepare ? kPrepareTurns : kPrepareEveryTurns);
+        if (drewSincePrepare && prepareDue && renderer.complete()) {
             std::vector<ArtUse> ahead = collectArtAhead(stage, kAheadLimit);
             // Until the first screen's art is shown, only what the playheads reach by themselves
             // in a turn or two competes with it.
@@ -323,6 +330,7 @@ int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& popu
             renderer.prepare(ahead);
             aheadAsked = true;
             drewSincePrepare = false;
+            stillSincePrepare = false;
             turnsSincePrepare = 0;
         }
     }

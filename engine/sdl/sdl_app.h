@@ -28,6 +28,8 @@ struct FrameReport {
     bool complete = false;  ///< every picture and text of the frame was ready
     bool ticked = false;    ///< the stage was turned
     size_t textureBytes = 0;
+    uint64_t artRasterised = 0;  ///< art textures made so far
+    uint64_t aheadQueued = 0;    ///< pieces queued ahead so far
     Letterbox letterbox;    ///< stage to window pixels
     double pixelsPerPoint = 1;  ///< window pixels per mouse point
 };

@@ -16,7 +16,9 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
-// A size of a file not drawn for this many frames, while another size of it is, is released.
+// Art made for an earlier window size, not drawn for this many frames while another size of the same
+// file is, is released. (Sizes of the same window stay for the budget to weigh: an animation that
+// scales a picture to and fro comes back to them.)
 constexpr uint64_t kOldSizeFrames = 30;
 // Art made into textures per frame, at most (one piece always): uploading is the main thread's work,
 // about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
@@ -24,6 +26,10 @@ constexpr size_t kUploadBytesPerFrame = size_t(6) << 20;
 // A frame that asked for new text waits this long for it before drawing what it has.
 constexpr double kTextWaitMs = 8;
 constexpr size_t kMinBudget = size_t(32) << 20;
+// Art shown within this many frames is kept even over the budget.
+constexpr uint64_t kRecentFrames = 90;
+// Frames during which art the budget dropped is not prepared ahead again.
+constexpr uint64_t kEvictedRestFrames = 300;
 constexpr int kBudgetScreens = 5;
 
 int toPixels(double v) { return int(std::lround(v)); }
@@ -218,13 +224,13 @@ void SdlRenderer::cleanCaches() {
     }
     for (auto& [path, file] : art_) {
         std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame != frame_; });
-        // Sizes no longer shown (the window was resized, an animation ended) go once another size of the
-        // same art is on screen; the size shown last always stays.
+        // Sizes made for an earlier window go once another size of the same art is on screen; the size
+        // shown last always stays.
         bool shownNow = std::any_of(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.lastUsed == frame_; });
         if (!shownNow) continue;
         for (size_t i = file.sizes.size(); i-- > 0;) {
             ArtTexture& s = file.sizes[i];
-            if (frame_ - s.lastUsed > kOldSizeFrames && !keepAhead_.count(s.serial)) {
+            if (s.windowScale != lb_.scale && frame_ - s.lastUsed > kOldSizeFrames && !keepAhead_.count(s.serial)) {
                 freeArt(s);
                 file.sizes.erase(file.sizes.begin() + long(i));
             }
@@ -236,13 +242,17 @@ void SdlRenderer::cleanCaches() {
         for (auto& [path, file] : art_)
             for (size_t i = 0; i < file.sizes.size(); ++i) {
                 const ArtTexture& s = file.sizes[i];
-                if (s.lastUsed == frame_ || keepAhead_.count(s.serial)) continue;
+                // Pictures shown in the last few seconds stay over the budget: a frame-by-frame
+                // animation shows each of its pictures once a loop, and dropping them would have them
+                // rasterised again every loop.
+                if (frame_ - s.lastUsed < kRecentFrames || keepAhead_.count(s.serial)) continue;
                 if (!oldestFile || s.lastUsed < oldestFile->sizes[oldest].lastUsed) {
                     oldestFile = &file;
                     oldest = i;
                 }
             }
         if (!oldestFile) break;  // everything over the budget is on screen or prepared for the next one
+        oldestFile->evictedAt = frame_;
         freeArt(oldestFile->sizes[oldest]);
         oldestFile->sizes.erase(oldestFile->sizes.begin() + long(oldest));
     }
@@ -354,7 +364,7 @@ void SdlRenderer::takeArt() {
         uploaded += pixelBytes(piece.w, piece.h);
         artBytes_ += pixelBytes(piece.w, piece.h);
         uint64_t serial = ++serial_;
-        file.sizes.push_back({texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial});
+        file.sizes.push_back({texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
         if (piece.ahead) keepAhead_.insert(serial);
     }
     arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
@@ -368,8 +378,14 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
         tickets_.erase(t);
     }
     keepAhead_.clear();
+    // Ahead art fills only what the budget has free beside what was shown lately (which it keeps), so
+    // nothing made ahead is dropped again to make room for the screen's own pictures.
     size_t budget = budgetBytes();
-    size_t room = budget > shownBytes_ ? budget - shownBytes_ : 0;
+    size_t recent = shownBytes_;
+    for (auto& [path, file] : art_)
+        for (auto& s : file.sizes)
+            if (s.lastUsed != frame_ && frame_ - s.lastUsed < kRecentFrames) recent += pixelBytes(s.w, s.h);
+    size_t room = budget > recent ? budget - recent : 0;
     std::set<std::pair<ArtFile*, std::pair<int, int>>> seen;
     for (const ArtUse& use : ahead) {
         Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
@@ -379,17 +395,24 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
         ArtFile& file = it->second;
         if (fresh) file.path = use.path;
         if (file.broken || !seen.insert({&file, {tw, th}}).second) continue;
-        auto have = std::find_if(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.w == tw && s.h == th; });
-        if (have != file.sizes.end() && have->lastUsed == frame_) continue;  // shown now, counted already
-        size_t bytes = pixelBytes(tw, th);
+        // Art already made at some size, or on its way, is not made again for ahead: a picture that
+        // moves or scales while it waits would otherwise be made anew at every size it passes. The
+        // nearest size stands in when it shows, and the exact one is made once it holds still.
+        ArtTexture* nearest = nullptr;
+        for (auto& s : file.sizes)
+            if (!nearest || std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
+                nearest = &s;
+        if (nearest && nearest->lastUsed == frame_) continue;  // shown now, counted already
+        size_t bytes = nearest ? pixelBytes(nearest->w, nearest->h) : pixelBytes(tw, th);
         if (bytes > room) continue;  // a smaller one further on may still fit
         room -= bytes;
-        if (have != file.sizes.end()) {
-            keepAhead_.insert(have->serial);
+        if (nearest) {
+            keepAhead_.insert(nearest->serial);
             continue;
         }
-        bool queued = std::any_of(file.pending.begin(), file.pending.end(), [&](auto& p) { return p.w == tw && p.h == th; });
-        if (queued) continue;
+        // What the budget took lately is not made again ahead: with the screen's own pictures coming
+        // and going, the same art would be made and dropped over and over.
+        if (!file.pending.empty() || (file.evictedAt && frame_ - file.evictedAt < kEvictedRestFrames)) continue;
         queueArt(file, tw, th, 1 + std::min(use.distance, 1000));
         ++stats_.aheadQueued;
     }

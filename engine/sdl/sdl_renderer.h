@@ -18,7 +18,7 @@
 // (or the window asked for a redraw), so a still screen costs no drawing and no presenting.
 //
 // Textures are held to a budget sized to the window: art shown now and art prepared ahead stay,
-// other art goes least recently used first, and a file's sizes no longer shown go soon after.
+// other art goes least recently used first, and art made for an earlier window size goes soon after.
 
 #include <cstdint>
 #include <functional>
@@ -118,6 +118,7 @@ private:
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
         uint64_t serial = 0;
+        double windowScale = 0;  ///< the letterbox scale it was made under
     };
     struct WantedSize {
         int w = 0, h = 0;
@@ -135,6 +136,7 @@ private:
         std::vector<ArtTexture> sizes;
         std::vector<WantedSize> wanted;
         std::vector<PendingArt> pending;
+        uint64_t evictedAt = 0;  ///< the frame the budget last took a texture of it
     };
     struct TextEntry {
         // What the field asks for now.

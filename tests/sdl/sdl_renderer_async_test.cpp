@@ -28,8 +28,9 @@ protected:
         return std::make_unique<SdlRenderer>(target.renderer(), def);
     }
     // One frame of images at (x, 100), 300 x 300; returns whether it was drawn.
-    bool frame(SdlRenderer& r, std::initializer_list<const Image*> images, double x = 100) {
-        r.beginFrame(Letterbox::identity());
+    bool frame(SdlRenderer& r, std::initializer_list<const Image*> images, double x = 100,
+               const Letterbox& lb = Letterbox::identity()) {
+        r.beginFrame(lb);
         for (const Image* i : images) r.drawImage(*i, Transform{x, 100, 1, 1}, 1);
         bool drew = r.endFrame();
         target.flush();
@@ -126,19 +127,25 @@ TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(RendererAsync, SizesNoLongerShownAreReleased) {
+TEST_F(RendererAsync, ArtMadeForAnEarlierWindowSizeIsReleasedWhileAnimationSizesStay) {
     auto r = make();
-    frame(*r, {&halves});
-    r->finishWork();
-    frame(*r, {&halves});
-    const size_t small = size_t(300) * 300 * 4;
-    EXPECT_EQ(r->textureBytes(), small);
-    Image big{kHalves, 600, 600};  // the window grew: the same art at twice the size
-    for (int i = 0; i < 45; ++i) {
-        frame(*r, {&big});
-        r->finishWork();
-    }
-    EXPECT_EQ(r->textureBytes(), size_t(600) * 600 * 4);
+    auto frames = [&](const Image& img, const Letterbox& lb, int n) {
+        for (int i = 0; i < n; ++i) {
+            frame(*r, {&img}, 100, lb);
+            r->finishWork();
+        }
+    };
+    Image big{kHalves, 600, 600};
+    // An animation that scales the picture to and fro, in one window: both sizes stay.
+    frames(halves, Letterbox::identity(), 5);
+    frames(big, Letterbox::identity(), 40);
+    frames(halves, Letterbox::identity(), 40);
+    frames(big, Letterbox::identity(), 40);
+    EXPECT_EQ(r->stats().artRasterised, 2u);
+    EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4 + size_t(600) * 600 * 4);
+    // The window shrinks to half: what was made for the big window goes.
+    frames(big, Letterbox::fit(540, 960), 40);
+    EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4);
 }
 
 TEST_F(RendererAsync, TexturesStayInTheBudgetBeyondWhatIsOnScreen) {
