@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace jt::sdl {
@@ -56,6 +57,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
       textThread_(def_.onWork) {
     keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+    SDL_RendererInfo info{};
+    keepsPixels_ = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // Bitmap decoders are loaded here, once, so that workers never race to load them.
     IMG_Init(IMG_INIT_PNG);
 }
@@ -154,34 +157,71 @@ bool SdlRenderer::endFrame() {
         cleanCaches();
         return false;
     }
+    // Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
+    // window's own surface), a frame that differs from the last only in some pictures redraws just the
+    // rectangle they cover, old and new places, with everything under and over it there.
+    std::optional<SDL_Rect> damage;
+    if (!redraw_ && keepsPixels_ && commands_.size() == drawn_.size()) {
+        bool partial = true;
+        SDL_Rect d{0, 0, 0, 0};
+        auto add = [&](const Command& c) {
+            SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+            if (d.w == 0 || d.h == 0) d = r;
+            else SDL_UnionRect(&d, &r, &d);
+        };
+        for (size_t i = 0; i < commands_.size() && partial; ++i) {
+            if (commands_[i] == drawn_[i]) continue;
+            if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) partial = false;
+            add(commands_[i]);
+            add(drawn_[i]);
+        }
+        Rect a = lb_.stageArea();
+        SDL_Rect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+        SDL_Rect clipped;
+        // Worth it only while the damage is well under the whole stage.
+        if (partial && SDL_IntersectRect(&d, &area, &clipped) && int64_t(clipped.w) * clipped.h * 2 < int64_t(area.w) * area.h)
+            damage = clipped;
+    }
     redraw_ = false;
     Rect a = lb_.stageArea();
     ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
-    SDL_RenderSetClipRect(target_, nullptr);
-    // One clear of the whole target and two thin bars cost less than two full-window fills.
-    SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
-    SDL_RenderClear(target_);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    if (area.x > 0 || area.y > 0) {
-        SDL_Rect bars[2];
-        if (area.x > 0) {
-            bars[0] = {0, 0, area.x, lb_.windowHeight};
-            bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
-        } else {
-            bars[0] = {0, 0, lb_.windowWidth, area.y};
-            bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
+    if (damage) {
+        SDL_RenderSetClipRect(target_, &*damage);
+        SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+        SDL_RenderFillRect(target_, &*damage);
+        ++stats_.partialFrames;
+    } else {
+        SDL_RenderSetClipRect(target_, nullptr);
+        // One clear of the whole target and two thin bars cost less than two full-window fills.
+        SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+        SDL_RenderClear(target_);
+        SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+        if (area.x > 0 || area.y > 0) {
+            SDL_Rect bars[2];
+            if (area.x > 0) {
+                bars[0] = {0, 0, area.x, lb_.windowHeight};
+                bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
+            } else {
+                bars[0] = {0, 0, lb_.windowWidth, area.y};
+                bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
+            }
+            SDL_RenderFillRects(target_, bars, 2);
         }
-        SDL_RenderFillRects(target_, bars, 2);
     }
     for (const Command& c : commands_) {
         SDL_Rect dst{c.x, c.y, c.w, c.h};
         switch (c.kind) {
-            case Command::Kind::Clip:
+            case Command::Kind::Clip: {
                 dst.w = std::max(c.w, 0);
                 dst.h = std::max(c.h, 0);
-                SDL_RenderSetClipRect(target_, &dst);
+                SDL_Rect clip = dst;
+                if (damage && !SDL_IntersectRect(&dst, &*damage, &clip)) clip = {0, 0, 0, 0};
+                if (clip.w <= 0 || clip.h <= 0) clip = {-1, -1, 1, 1};  // nothing: an empty clip means none to SDL
+                SDL_RenderSetClipRect(target_, &clip);
                 continue;
+            }
             case Command::Kind::Fill: {
+                if (damage && !SDL_HasIntersection(&dst, &*damage)) continue;
                 SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
                 uint8_t al = uint8_t((c.rgba & 0xff) * c.alpha / 255);
                 SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), al);
@@ -190,7 +230,7 @@ bool SdlRenderer::endFrame() {
             }
             case Command::Kind::Text:
             case Command::Kind::Draw:
-                if (!c.texture) continue;
+                if (!c.texture || (damage && !SDL_HasIntersection(&dst, &*damage))) continue;
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);
                 SDL_RenderCopy(target_, c.texture, nullptr, &dst);
                 continue;

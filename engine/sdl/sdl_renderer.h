@@ -15,7 +15,9 @@
 // show next ahead of need, on the same workers, after what is shown now.
 //
 // A frame is recorded first; endFrame() draws it only when it differs from the frame drawn last
-// (or the window asked for a redraw), so a still screen costs no drawing and no presenting.
+// (or the window asked for a redraw), so a still screen costs no drawing and no presenting. On a
+// target that keeps its pixels (the software renderer), a frame where only some pictures changed is
+// redrawn only in the rectangle they cover.
 //
 // Textures are held to a budget sized to the window: art shown now and art prepared ahead stay,
 // other art goes least recently used first, and art made for an earlier window size goes soon after.
@@ -56,6 +58,7 @@ struct RendererStats {
     uint64_t blankDraws = 0;     ///< pictures not drawn at all because nothing was ready for them
     uint64_t framesDrawn = 0;    ///< frames endFrame() drew
     uint64_t framesSkipped = 0;  ///< frames endFrame() left alone, unchanged
+    uint64_t partialFrames = 0;  ///< frames drawn only in the rectangle that changed
     uint64_t aheadQueued = 0;    ///< pieces of art queued by prepare()
 };
 
@@ -193,6 +196,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t serial_ = 0;
     bool redraw_ = true;
+    bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
     bool complete_ = true;
     size_t pictures_ = 0;
     size_t shownBytes_ = 0;

@@ -18,6 +18,7 @@ namespace {
 
 const std::string kHalves = "tests/sdl/fixtures/halves.svg";  // red left, blue right
 const std::string kGreen = "tests/sdl/fixtures/green.svg";
+const std::string kBlue = "tests/sdl/fixtures/blue.svg";
 
 class RendererAsync : public ::testing::Test {
 protected:
@@ -97,6 +98,26 @@ TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
     EXPECT_EQ(r->stats().framesSkipped, 4u);
 }
 
+TEST_F(RendererAsync, AFrameWhereOnePictureChangesIsRedrawnOnlyThereAndRight) {
+    auto r = make();
+    Image left{kHalves, 300, 300}, moving{kGreen, 100, 100};
+    auto draw = [&](double movingX) {
+        r->beginFrame(Letterbox::identity());
+        r->drawImage(left, Transform{100, 100, 1, 1}, 1);
+        r->drawImage(moving, Transform{movingX, 600, 1, 1}, 1);
+        r->endFrame();
+        target.flush();
+        r->finishWork();
+    };
+    draw(100);
+    draw(100);  // the art is in: a whole frame
+    draw(500);  // only the small picture moved
+    EXPECT_EQ(r->stats().partialFrames, 1u);
+    EXPECT_EQ(pixel(150, 200), 0xff0000u) << "the unchanged picture is still there";
+    EXPECT_EQ(pixel(550, 650), 0x00ff00u) << "the moved one in its new place";
+    EXPECT_EQ(pixel(150, 650), 0xffffffu) << "and not in its old one";
+}
+
 TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("jt-art-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -169,7 +190,7 @@ std::unique_ptr<Clip> turntable(const std::string& hiddenArt) {
     auto tl = std::make_shared<Timeline>();
     tl->frames = 3;
     Layer layer;
-    const std::string art[3] = {kHalves, kGreen, kHalves};
+    const std::string art[3] = {kHalves, kGreen, kBlue};
     for (int f = 1; f <= 3; ++f) {
         Placement pl;
         pl.from = pl.to = f;
@@ -197,7 +218,7 @@ TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABl
     ASSERT_EQ(ahead.size(), 3u);
     EXPECT_EQ(ahead[0].path, kGreen);
     EXPECT_EQ(ahead[0].distance, 1);
-    EXPECT_EQ(ahead[1].path, kHalves);
+    EXPECT_EQ(ahead[1].path, kBlue);
     EXPECT_EQ(ahead[1].toStage.sx, 0.5);
     EXPECT_EQ(ahead[2].path, kGreen);
     EXPECT_EQ(ahead[2].distance, 4);
@@ -217,7 +238,7 @@ TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABl
     renderTree(root, *r);
     r->endFrame();
     uint64_t made = r->stats().artRasterised;
-    EXPECT_EQ(made, 4u);  // frame 1's, and the three prepared
+    EXPECT_EQ(made, 3u);  // frame 1's, and frames 2 and 3 (the hidden image's file is frame 2's too)
     for (int f : {2, 3, 1}) {
         clip->stopAt(f);
         r->beginFrame(Letterbox::identity());
