@@ -262,8 +262,11 @@ void SdlRenderer::cleanCaches() {
             ++it;
         }
     }
+    // The walk over every file known (thousands, with art prepared ahead) runs once a second, not
+    // every frame: what it releases has waited 30 frames already.
+    if (frame_ % 30 == 0)
     for (auto& [path, file] : art_) {
-        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame != frame_; });
+        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame + 1 < frame_; });
         // Sizes made for an earlier window go once another size of the same art is on screen; the size
         // shown last always stays.
         bool shownNow = std::any_of(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.lastUsed == frame_; });

@@ -165,7 +165,7 @@ TEST_F(RendererAsync, ArtMadeForAnEarlierWindowSizeIsReleasedWhileAnimationSizes
     EXPECT_EQ(r->stats().artRasterised, 2u);
     EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4 + size_t(600) * 600 * 4);
     // The window shrinks to half: what was made for the big window goes.
-    frames(big, Letterbox::fit(540, 960), 40);
+    frames(big, Letterbox::fit(540, 960), 70);
     EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4);
 }
 
