@@ -2,8 +2,9 @@
 //   sdl_app_bench first-frame ART_DIR   runs the windowed application with a stage of six images and a
 //                                       text field and exits after the first presented frame; prints
 //                                       the time since JT_T0_NS (set by spawn_timer)
-//   sdl_app_bench frames ART_DIR        a stage of 40 images (300 x 300 SVGs) and 5 text fields, turned
-//                                       and rendered into a 1080 x 1920 software target 600 times;
+//   sdl_app_bench frames ART_DIR        a stage of 40 images (300 x 300 SVGs) moving a pixel a frame and 5
+//                                       text fields, turned and rendered into a 1080 x 1920 software target
+//                                       600 times;
 //                                       prints median and p99 per frame
 
 #include <algorithm>
@@ -84,11 +85,15 @@ int frames(const std::string& artDir) {
     std::vector<double> times;
     for (int frame = 0; frame < 610; ++frame) {
         double t = monotonicMs();
+        // Every image moves a pixel each frame, so every frame is drawn (an unchanged one would not be).
+        for (size_t i = 0; i < stage.childCount(); ++i)
+            if (auto* img = dynamic_cast<jt::Image*>(stage.childAt(i))) img->setX(img->x() + (frame % 2 ? -1 : 1));
         stage.turn(jt::kFrameMs);
         renderer.beginFrame(jt::sdl::Letterbox::identity());
         jt::renderTree(stage, renderer);
         renderer.endFrame();
         target.flush();
+        if (frame < 10) renderer.finishWork();
         if (frame >= 10) times.push_back(monotonicMs() - t);  // the first frames rasterise the art
     }
     bench::printFrameStats(std::move(times));

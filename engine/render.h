@@ -1,6 +1,9 @@
 #pragma once
 // What a renderer draws: the visible tree, back to front, in stage coordinates.
 
+#include <string>
+#include <vector>
+
 #include "engine/geometry.h"
 
 namespace jt {
@@ -24,5 +27,21 @@ public:
 
 /// Walks the visible tree under root and hands every image and text to the renderer.
 void renderTree(const DisplayObject& root, Renderer& renderer);
+
+/// A picture the tree may show soon: an image that exists but is hidden, or one placed on a frame of
+/// a clip's timeline that its playhead is not on (nested symbols included).
+struct ArtUse {
+    std::string path;
+    Transform toStage;    ///< where its box would be drawn from, as drawn now
+    double w = 0, h = 0;  ///< its box
+    /// How soon it may show: the frames a playing clip's playhead moves before it gets there, or, for a
+    /// hidden picture or a frame the playhead would not reach by itself, 4 on top of the frames between
+    /// (a tap or a script must move it); nested symbols add theirs to their placement's.
+    int distance = 0;
+};
+
+/// Collects the pictures under root that are not drawn now but may be next, at most limit of them,
+/// nearest first where it must choose.
+std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit);
 
 }  // namespace jt

@@ -1,8 +1,11 @@
 #pragma once
 // Sound: a sound starts loading when created; play() returns a channel handle at once, which plays as
 // soon as the sound is decoded unless it was stopped first. An idle handle ignores stop and volume.
+// When the last copy of a Sound goes, the device is told it may let go of the sound's data; playbacks
+// already started play on.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace jt {
@@ -24,6 +27,9 @@ public:
     virtual void setVolume(PlaybackId playback, double volume) = 0;
     /// Delivers finished decoding on the main thread (called once per loop turn).
     virtual void update() {}
+    /// No Sound needs this sound any more: its data may go once no playback uses it. Later plays of
+    /// the id stay silent.
+    virtual void unload(SoundId sound) { (void)sound; }
 };
 
 /// A handle to one playback, or idle.
@@ -47,20 +53,29 @@ private:
     PlaybackId id_ = 0;
 };
 
-/// A loaded sound file.
+/// A loaded sound file. Copies share the loaded sound; the device must outlive every copy.
 class Sound {
 public:
-    Sound(AudioDevice& device, std::string path) : device_(&device), path_(std::move(path)), id_(device.load(path_)) {}
+    Sound(AudioDevice& device, std::string path)
+        : device_(&device), path_(std::move(path)), loaded_(std::make_shared<Loaded>(device, device.load(path_))) {}
     const std::string& path() const { return path_; }
     /// Starts a playback from startMs with a loop count and volume; returns its handle at once.
     SoundChannel play(double startMs = 0, int loops = 0, double volume = 1) const {
-        return {device_, device_->play(id_, startMs, loops, volume)};
+        return {device_, device_->play(loaded_->id, startMs, loops, volume)};
     }
 
 private:
+    struct Loaded {
+        Loaded(AudioDevice& d, SoundId i) : device(d), id(i) {}
+        ~Loaded() { device.unload(id); }
+        Loaded(const Loaded&) = delete;
+        Loaded& operator=(const Loaded&) = delete;
+        AudioDevice& device;
+        SoundId id;
+    };
     AudioDevice* device_;
     std::string path_;
-    SoundId id_;
+    std::shared_ptr<const Loaded> loaded_;
 };
 
 }  // namespace jt

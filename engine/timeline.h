@@ -12,6 +12,8 @@ namespace jt {
 
 class DisplayObject;
 
+struct Timeline;
+
 /// Placement values at one frame; frames between two keyframes are interpolated linearly.
 struct Keyframe {
     int frame = 1;
@@ -26,6 +28,11 @@ struct Placement {
     std::vector<Keyframe> keys;  ///< at least one; sorted by frame
     /// Makes a fresh instance (already built at its own frame 1 and bound).
     std::function<std::unique_ptr<DisplayObject>()> create;
+    /// What the placement shows, for preparing art before an instance exists: the image file and box
+    /// of an image placement, or the timeline of a placed symbol. Empty when unknown.
+    std::string art;
+    double artWidth = 0, artHeight = 0;
+    std::function<std::shared_ptr<const Timeline>()> placedTimeline;
 
     bool holds(int frame) const { return frame >= from && frame <= to; }
     /// The interpolated placement at a frame of the parent.

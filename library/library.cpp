@@ -437,6 +437,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                     }
                     placed.symbols.push_back({&src, n, symbol, pl.name});
                     make = [raw, symbol] { return std::unique_ptr<DisplayObject>(raw->make(symbol)); };
+                    pl.placedTimeline = [raw, symbol] { return raw->timelineOf(symbol); };
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
                     if (!box("image '" + file + "'")) return nullptr;
@@ -450,6 +451,9 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         return nullptr;
                     }
                     make = [path = path->generic_string(), w, h] { return std::unique_ptr<DisplayObject>(new Image(path, w, h)); };
+                    pl.art = path->generic_string();
+                    pl.artWidth = w;
+                    pl.artHeight = h;
                 } else if (kind == "rect") {
                     uint32_t rgba = 0xffffffff;
                     if (!color(rgba) || !box("rect")) return nullptr;

@@ -37,6 +37,11 @@ public:
     /// The root symbol's class name.
     const std::string& rootClass() const { return root_; }
     bool has(const std::string& className) const { return symbols_.count(className) > 0; }
+    /// A class's timeline, or null if the class is unknown.
+    std::shared_ptr<const Timeline> timelineOf(const std::string& className) const {
+        auto it = symbols_.find(className);
+        return it == symbols_.end() ? nullptr : it->second.timeline;
+    }
 
 private:
     struct Symbol {

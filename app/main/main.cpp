@@ -109,9 +109,10 @@ int main(int argc, char** argv) {
     if (o.seed) config.seed = *o.seed;
     if (o.software) config.renderer = sdl::RendererChoice::Software;
     if (o.exitAfterFirstFrame) {
-        // For the start-up benchmark: JT_T0_NS is the launcher's monotonic clock at the spawn.
+        // For the start-up benchmark: the first frame showing its art; JT_T0_NS is the launcher's
+        // monotonic clock at the spawn.
         config.exitAfterFirstFrame = true;
-        config.onFirstPresent = [] {
+        config.onFirstArt = [] {
             timespec ts{};
             clock_gettime(CLOCK_MONOTONIC, &ts);
             const char* t0 = std::getenv("JT_T0_NS");

@@ -29,6 +29,8 @@ public:
     PlaybackId play(SoundId sound, double startMs, int loops, double volume) override;
     void stop(PlaybackId playback) override;
     void setVolume(PlaybackId playback, double volume) override;
+    /// Keeps the sound's name: the log names the files of playbacks that outlive their Sound.
+    void unload(SoundId) override {}
 
     /// The events since the last call, one line each: "sound play FILE loops=N volume=V",
     /// "sound stop FILE", "sound volume FILE V".

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/sdl/letterbox.h"
 #include "engine/stage.h"
 
 namespace jt::sdl {
@@ -16,17 +17,37 @@ enum class RendererChoice {
     Accelerated,  ///< always SDL's first accelerated renderer, whatever it runs on
 };
 
+/// What one loop turn cost, for benchmarks that drive the window.
+struct FrameReport {
+    double workMs = 0;      ///< from the end of the event wait to after presenting (or deciding not to)
+    double eventsMs = 0;    ///< of which handling input and window events (a tap may build a screen)
+    double audioMs = 0;     ///< of which starting sounds decoded meanwhile
+    double turnMs = 0;      ///< of which the stage's turn
+    double drawMs = 0;      ///< of which recording and drawing the frame (presenting excluded)
+    bool drew = false;      ///< the frame differed and was drawn and presented
+    bool complete = false;  ///< every picture and text of the frame was ready
+    bool ticked = false;    ///< the stage was turned
+    size_t textureBytes = 0;
+    uint64_t artRasterised = 0;  ///< art textures made so far
+    uint64_t aheadQueued = 0;    ///< pieces queued ahead so far
+    Letterbox letterbox;    ///< stage to window pixels
+    double pixelsPerPoint = 1;  ///< window pixels per mouse point
+};
+
 struct AppConfig {
     std::string assetsDir = "assets";  ///< art, fonts, sounds and data are read relative to it
     std::string title = "Jelajah Tubuh";
-    int windowWidth = 540;             ///< window size in screen points at start
-    int windowHeight = 960;
+    int windowWidth = 0;               ///< window size in screen points at start; 0: the largest of the
+    int windowHeight = 0;              ///< stage's proportions that fits the screen, at least 540 x 960
     bool fullscreen = false;           ///< start in desktop fullscreen (F11 toggles)
     bool audio = true;                 ///< false: a silent device, no audio subsystem at all
     RendererChoice renderer = RendererChoice::Auto;
     uint64_t seed = 0;                 ///< for the stage's random source; 0 seeds from the clock
-    bool exitAfterFirstFrame = false;  ///< stop right after the first frame is presented
+    bool exitAfterFirstFrame = false;  ///< stop right after the first frame showing all its art is presented
     std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented
+    std::function<void()> onFirstArt;      ///< called once, right after the first frame showing all its art
+                                           ///< and text is presented
+    std::function<void(Stage&, const FrameReport&)> onFrame;  ///< after every frame recorded (benchmarks)
 };
 
 /// Opens the window, makes the stage with SDL audio (silent when there is no device), threaded file
@@ -34,6 +55,8 @@ struct AppConfig {
 /// it, then runs the loop until the stage asks to exit or the window is closed. populate returns false
 /// when start-up failed (it has said why); the window closes without showing a frame.
 /// Returns 0 after a normal end, 1 when there is no display, start-up failed or populate said false.
+/// Without a display SDL would fall back to a driver that shows nothing (offscreen, dummy): that is
+/// refused with "cannot open a window" unless SDL_VIDEODRIVER names the driver.
 int runWindowed(const AppConfig& config, const std::function<bool(Stage&)>& populate);
 
 }  // namespace jt::sdl

@@ -2,6 +2,7 @@
 // Audio devices for the SDL application: SDL_mixer playback with decoding off the main thread, and a
 // silent device for machines without sound.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -36,13 +37,21 @@ struct MixerDef {
     std::function<void(const std::string&)> trace;   ///< one line per file that cannot be decoded
     int channels = 32;        ///< mixing channels at start; more are added when all are busy
     int bufferFrames = 512;   ///< device buffer; small keeps latency and closing time low
+    std::function<void()> onWork = {};  ///< called on the worker after each read or decoding (wakes a loop)
 };
 
 /// Loop counts from this value up mean "forever".
 inline constexpr int kLoopForever = 1000000;
 
+/// Sounds whose file is at most this big are decoded when loaded and kept decoded while a Sound
+/// holds them (effects: a click is played often and must start at once).
+inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
+
 /// SDL_mixer playback. Every playback has a channel of its own, so effects and narrations never cut
-/// each other. Files are decoded whole on a worker thread and handed to the main thread in update().
+/// each other. A worker thread reads each file's compressed bytes when the sound is loaded; a longer
+/// sound is decoded on it only when a playback asks for it, and its decoded data is freed
+/// when its last playback ends, so ten narrations loaded for a screen hold ten compressed files and
+/// at most the decoded copy of the one that plays. Decoded sounds reach the main thread in update().
 /// The device can be opened after loads and plays were asked for (the application opens it after its
 /// first frame, to show content sooner); they wait for it.
 class MixerAudio : public AudioDevice {
@@ -61,10 +70,15 @@ public:
     /// Starts at once when the sound is decoded, else when update() delivers it; loops at or above
     /// kLoopForever play forever.
     PlaybackId play(SoundId sound, double startMs, int loops, double volume) override;
+    /// Stops a playback; one still waiting for its decoding never starts.
     void stop(PlaybackId playback) override;
     void setVolume(PlaybackId playback, double volume) override;
-    /// Delivers decoded sounds and starts the playbacks waiting for them; forgets finished playbacks.
+    /// Delivers read and decoded sounds and starts the playbacks waiting for them; forgets finished
+    /// playbacks and frees decoded data no playback needs. The loop calls it every turn, and as soon as
+    /// onWork says something is done, so a narration starts as soon as it is decoded.
     void update() override;
+    /// The sound's data goes once no playback uses it.
+    void unload(SoundId sound) override;
 
     /// Whether a playback is sounding now (started, neither finished nor stopped).
     bool playing(PlaybackId playback);
@@ -72,17 +86,36 @@ public:
     double channelVolume(PlaybackId playback);
     /// Whether a playback still waits for its sound to be decoded.
     bool waiting(PlaybackId playback) const;
-    /// Blocks until every load started so far is decoded or failed; update() still delivers them.
+    /// Blocks until every read and decoding started so far is done; update() still delivers them.
     void waitForDecoding();
     /// Pauses and resumes every channel (the application went to the background and back).
     void pauseAll();
     void resumeAll();
 
+    /// What the device holds, for tests and benchmarks.
+    struct Held {
+        size_t sounds = 0;          ///< sounds known (loaded and not unloaded, or still playing)
+        size_t compressedBytes = 0; ///< file bytes kept for decoding on play
+        size_t decodedBytes = 0;    ///< decoded sample bytes held
+        size_t decodedSounds = 0;
+    };
+    Held held() const;
+
 private:
+    struct Stream;
+    using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
     struct SoundSlot {
         std::string path;
-        Mix_Chunk* chunk = nullptr;
-        enum class State { Loading, Ready, Failed } state = State::Loading;
+        enum class State { Reading, Ready, Failed } state = State::Reading;
+        Bytes bytes;                 ///< the file, kept for decoding on play
+        Mix_Chunk* chunk = nullptr;  ///< decoded, while kept or used
+        Mix_Chunk* head = nullptr;   ///< the decoded start of a long sound, until the whole is decoded
+        bool headDecoding = false;
+        int headUsers = 0;           ///< playbacks sounding from head
+        bool keepDecoded = false;    ///< a short sound: decoded at load, kept while loaded
+        bool decoding = false;       ///< a decoding is queued or in progress
+        bool loaded = true;          ///< false once unload() was called
+        int users = 0;               ///< playbacks sounding from chunk
     };
     struct Playback {
         SoundId sound = 0;
@@ -91,33 +124,66 @@ private:
         double volume = 1;
         int channel = -1;             ///< -1 while waiting for decoding
         Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
+        bool fromHead = false;        ///< sounding from the sound's decoded start; its channel counts
+        uint64_t played = 0;          ///< bytes into the sound where the channel started
+        uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
+        std::shared_ptr<Stream> stream;  ///< set when streamed rather than decoded
     };
-    struct Decoded {
+    struct Job {
         SoundId sound;
-        Mix_Chunk* chunk;
+        std::string file;  ///< a read when set, else a decoding of bytes
+        Bytes bytes;
+        size_t limit;      ///< a decoding of only the first bytes (the head), when above 0
+    };
+    struct Done {
+        SoundId sound;
+        bool read;
+        bool head;
+        Bytes bytes;
+        Mix_Chunk* chunk = nullptr;
         std::string error;
     };
 
     void decodeLoop();
+    void queue(Job job);
     void start(PlaybackId id, Playback& p);
     void finish(PlaybackId id);
     void reapFinished();
     int freeChannel();
+    void askDecoding(SoundId id, SoundSlot& s);
+    bool startStream(PlaybackId id, Playback& p, SoundSlot& s);
+    void stopStream(Playback& p);
+    static void mixStreams(void* self, unsigned char* out, int len);
+    void moveOffHead(SoundId sound);
+    static bool headFits(const Playback& p);
+    void release(SoundId id);
+    bool hasWaiters(SoundId id) const;
+    SoundSlot* slot(SoundId id);
 
     MixerDef def_;
-    std::vector<SoundSlot> sounds_;
+    std::map<SoundId, SoundSlot> sounds_;
+    SoundId nextSound_ = 1;
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
+    // Long narrations played through the mixer's music hook, decoded as they play.
+    std::mutex streamMutex_;
+    std::vector<std::shared_ptr<Stream>> streams_;
+    std::vector<int16_t> scratch_;  // the hook's, under streamMutex_
+    bool streamsPaused_ = false;
+    static constexpr size_t kCountedChannels = 256;
+    std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
+    int devFreq_ = 0, devChannels_ = 0;  // the device's format, for decoding on the worker
+    uint16_t devFormat_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::pair<SoundId, std::string>> jobs_;
-    std::vector<Decoded> decoded_;
-    int decoding_ = 0;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    int working_ = 0;
     bool quit_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace jt::sdl

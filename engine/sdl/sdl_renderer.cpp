@@ -1,10 +1,14 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include "engine/sdl/memory.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace jt::sdl {
 namespace {
@@ -13,6 +17,21 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
+// Art made for an earlier window size, not drawn for this many frames while another size of the same
+// file is, is released. (Sizes of the same window stay for the budget to weigh: an animation that
+// scales a picture to and fro comes back to them.)
+constexpr uint64_t kOldSizeFrames = 30;
+// Art made into textures per frame, at most (one piece always): uploading is the main thread's work,
+// about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
+constexpr size_t kUploadBytesPerFrame = size_t(6) << 20;
+// A frame that asked for new text waits this long for it before drawing what it has.
+constexpr double kTextWaitMs = 8;
+constexpr size_t kMinBudget = size_t(32) << 20;
+// Art shown within this many frames is kept even over the budget.
+constexpr uint64_t kRecentFrames = 90;
+// Frames during which art the budget dropped is not prepared ahead again.
+constexpr uint64_t kEvictedRestFrames = 300;
+constexpr int kBudgetScreens = 5;
 
 int toPixels(double v) { return int(std::lround(v)); }
 
@@ -29,19 +48,27 @@ unsigned rasterThreads(unsigned asked) {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
 }
 
+size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
-    : target_(target), def_(std::move(def)), pool_(rasterThreads(def_.rasterThreads)) {
+    : target_(target), def_(std::move(def)), pool_(rasterThreads(def_.rasterThreads), def_.onWork),
+      textThread_(def_.onWork) {
+    keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
+    SDL_RendererInfo info{};
+    keepsPixels_ = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // Bitmap decoders are loaded here, once, so that workers never race to load them.
     IMG_Init(IMG_INIT_PNG);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& r : pool_.finish())
+    for (auto& r : arrived_)
         if (r.surface) SDL_FreeSurface(r.surface);
-    for (auto& r : textThread_.finish())
+    for (auto& r : pool_.take())
+        if (r.surface) SDL_FreeSurface(r.surface);
+    for (auto& r : textThread_.take())
         if (r.surface) SDL_FreeSurface(r.surface);
     dropTextures();
 }
@@ -49,93 +76,181 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::dropTextures() {
     for (auto& [path, file] : art_)
         for (auto& s : file.sizes) freeTexture(s.texture);
+    // Pieces in progress are dropped on arrival: their file is no longer known.
     art_.clear();
+    tickets_.clear();
+    shownAt_.clear();
+    shownBefore_.clear();
+    keepAhead_.clear();
     artBytes_ = 0;
     for (auto& [field, e] : texts_) freeTexture(e.texture);
     texts_.clear();
+    textTickets_.clear();
+    drawn_.clear();
+    redraw_ = true;
 }
 
 size_t SdlRenderer::textureBytes() const {
     size_t bytes = artBytes_;
-    for (const auto& [field, e] : texts_) bytes += size_t(e.w) * size_t(e.h) * 4;
+    for (const auto& [field, e] : texts_) bytes += pixelBytes(e.w, e.h);
     return bytes;
+}
+
+size_t SdlRenderer::budgetBytes() const {
+    if (def_.textureBudgetBytes) return def_.textureBudgetBytes;
+    Rect a = lb_.stageArea();
+    return std::max(kMinBudget, size_t(kBudgetScreens) * pixelBytes(int(a.w), int(a.h)));
 }
 
 void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
     if (traced_.insert(key).second && def_.trace) def_.trace(line);
 }
 
+bool SdlRenderer::workReady() const { return !arrived_.empty() || pool_.ready() || textThread_.ready(); }
+
+size_t SdlRenderer::pendingWork() const { return pool_.pending() + arrived_.size() + textThread_.pending(); }
+
+void SdlRenderer::finishWork() {
+    pool_.wait();
+    textThread_.wait();
+}
+
+uint64_t SdlRenderer::rectKey(int x, int y, int w, int h) {
+    auto u = [](int v) { return uint64_t(uint16_t(int16_t(std::clamp(v, -32768, 32767)))); };
+    return u(x) << 48 | u(y) << 32 | u(w) << 16 | u(h);
+}
+
 // [SECTION] frames and clipping
 
 void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     ++frame_;
+    if (letterbox.windowWidth != lb_.windowWidth || letterbox.windowHeight != lb_.windowHeight ||
+        letterbox.scale != lb_.scale)
+        redraw_ = true;
     lb_ = letterbox;
     commands_.clear();
-    rasters_.clear();
-    textJobs_.clear();
+    textQueued_ = false;
+    complete_ = true;
+    pictures_ = 0;
+    shownBytes_ = 0;
+    shownBefore_.swap(shownAt_);
+    shownAt_.clear();
+    takeTexts();
+    takeArt();
     Rect a = lb_.stageArea();
-    ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
-    SDL_RenderSetClipRect(target_, nullptr);
-    // One clear of the whole target and two thin bars cost less than two full-window fills.
-    SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
-    SDL_RenderClear(target_);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    if (area.x > 0 || area.y > 0) {
-        SDL_Rect bars[2];
-        if (area.x > 0) {
-            bars[0] = {0, 0, area.x, lb_.windowHeight};
-            bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
-        } else {
-            bars[0] = {0, 0, lb_.windowWidth, area.y};
-            bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
-        }
-        SDL_RenderFillRects(target_, bars, 2);
-    }
-    clips_.assign(1, area);
+    clips_.assign(1, ClipRect{int(a.x), int(a.y), int(a.w), int(a.h)});
     recordClip();
 }
 
-void SdlRenderer::endFrame() {
-    collectTexts();
-    collectRasters();
+bool SdlRenderer::endFrame() {
+    if (textQueued_) {
+        // Text is quick to make: a frame that asked for some gives it a moment, so a changed text
+        // shows at once, but never waits long for it.
+        textThread_.wait(kTextWaitMs);
+        takeTexts();
+    }
+    for (Command& c : commands_)
+        if (c.kind == Command::Kind::Text) resolveText(c);
+    bool same = !redraw_ && commands_ == drawn_;
+    if (same) {
+        ++stats_.framesSkipped;
+        cleanCaches();
+        return false;
+    }
+    // Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
+    // window's own surface), a frame that differs from the last only in some pictures redraws just the
+    // rectangle they cover, old and new places, with everything under and over it there.
+    std::optional<SDL_Rect> damage;
+    if (!redraw_ && keepsPixels_ && commands_.size() == drawn_.size()) {
+        bool partial = true;
+        SDL_Rect d{0, 0, 0, 0};
+        auto add = [&](const Command& c) {
+            SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+            if (d.w == 0 || d.h == 0) d = r;
+            else SDL_UnionRect(&d, &r, &d);
+        };
+        for (size_t i = 0; i < commands_.size() && partial; ++i) {
+            if (commands_[i] == drawn_[i]) continue;
+            if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) partial = false;
+            add(commands_[i]);
+            add(drawn_[i]);
+        }
+        Rect a = lb_.stageArea();
+        SDL_Rect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+        SDL_Rect clipped;
+        // Worth it only while the damage is well under the whole stage.
+        if (partial && SDL_IntersectRect(&d, &area, &clipped) && int64_t(clipped.w) * clipped.h * 2 < int64_t(area.w) * area.h)
+            damage = clipped;
+    }
+    redraw_ = false;
+    Rect a = lb_.stageArea();
+    ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+    if (damage) {
+        SDL_RenderSetClipRect(target_, &*damage);
+        SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+        SDL_RenderFillRect(target_, &*damage);
+        ++stats_.partialFrames;
+    } else {
+        SDL_RenderSetClipRect(target_, nullptr);
+        // One clear of the whole target and two thin bars cost less than two full-window fills.
+        SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+        SDL_RenderClear(target_);
+        SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+        if (area.x > 0 || area.y > 0) {
+            SDL_Rect bars[2];
+            if (area.x > 0) {
+                bars[0] = {0, 0, area.x, lb_.windowHeight};
+                bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
+            } else {
+                bars[0] = {0, 0, lb_.windowWidth, area.y};
+                bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
+            }
+            SDL_RenderFillRects(target_, bars, 2);
+        }
+    }
     for (const Command& c : commands_) {
         SDL_Rect dst{c.x, c.y, c.w, c.h};
-        SDL_Texture* t = c.texture;
         switch (c.kind) {
-            case Command::Kind::Clip:
+            case Command::Kind::Clip: {
                 dst.w = std::max(c.w, 0);
                 dst.h = std::max(c.h, 0);
-                SDL_RenderSetClipRect(target_, &dst);
+                SDL_Rect clip = dst;
+                if (damage && !SDL_IntersectRect(&dst, &*damage, &clip)) clip = {0, 0, 0, 0};
+                if (clip.w <= 0 || clip.h <= 0) clip = {-1, -1, 1, 1};  // nothing: an empty clip means none to SDL
+                SDL_RenderSetClipRect(target_, &clip);
                 continue;
-            case Command::Kind::Draw:
-                if (!t) t = rasters_[size_t(c.job)].texture;
-                break;
+            }
             case Command::Kind::Fill: {
+                if (damage && !SDL_HasIntersection(&dst, &*damage)) continue;
                 SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-                uint8_t a = uint8_t((c.rgba & 0xff) * c.alpha / 255);
-                SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), a);
+                uint8_t al = uint8_t((c.rgba & 0xff) * c.alpha / 255);
+                SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), al);
                 SDL_RenderFillRect(target_, &dst);
                 continue;
             }
-            case Command::Kind::Text: {
-                const TextEntry& e = texts_.at(textJobs_[size_t(c.job)]);
-                t = e.texture;
-                dst = {toPixels(c.x + alignOffset(c.align, c.boxPx, e.w)), c.y, e.w, e.h};
-                break;
-            }
+            case Command::Kind::Text:
+            case Command::Kind::Draw:
+                if (!c.texture || (damage && !SDL_HasIntersection(&dst, &*damage))) continue;
+                SDL_SetTextureAlphaMod(c.texture, c.alpha);
+                SDL_RenderCopy(target_, c.texture, nullptr, &dst);
+                continue;
         }
-        if (!t) continue;
-        SDL_SetTextureAlphaMod(t, c.alpha);
-        SDL_RenderCopy(target_, t, nullptr, &dst);
     }
+    ++stats_.framesDrawn;
+    drawn_.swap(commands_);
     commands_.clear();
-    rasters_.clear();
-    textJobs_.clear();
     cleanCaches();
+    return true;
 }
 
 double SdlRenderer::alignOffset(Align a, double boxPx, double w) {
     return a == Align::Center ? (boxPx - w) / 2 : a == Align::Right ? boxPx - w : 0;
+}
+
+void SdlRenderer::freeArt(ArtTexture& t) {
+    artBytes_ -= pixelBytes(t.w, t.h);
+    keepAhead_.erase(t.serial);
+    freeTexture(t.texture);
 }
 
 void SdlRenderer::cleanCaches() {
@@ -147,22 +262,41 @@ void SdlRenderer::cleanCaches() {
             ++it;
         }
     }
-    for (auto& [path, file] : art_)
-        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame != frame_; });
-    while (artBytes_ > def_.textureBudgetBytes) {
+    // The walk over every file known (thousands, with art prepared ahead) runs once a second, not
+    // every frame: what it releases has waited 30 frames already.
+    if (frame_ % 30 == 0)
+    for (auto& [path, file] : art_) {
+        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame + 1 < frame_; });
+        // Sizes made for an earlier window go once another size of the same art is on screen; the size
+        // shown last always stays.
+        bool shownNow = std::any_of(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.lastUsed == frame_; });
+        if (!shownNow) continue;
+        for (size_t i = file.sizes.size(); i-- > 0;) {
+            ArtTexture& s = file.sizes[i];
+            if (s.windowScale != lb_.scale && frame_ - s.lastUsed > kOldSizeFrames && !keepAhead_.count(s.serial)) {
+                freeArt(s);
+                file.sizes.erase(file.sizes.begin() + long(i));
+            }
+        }
+    }
+    while (artBytes_ > budgetBytes()) {
         ArtFile* oldestFile = nullptr;
         size_t oldest = 0;
         for (auto& [path, file] : art_)
-            for (size_t i = 0; i < file.sizes.size(); ++i)
-                if (file.sizes[i].lastUsed != frame_ &&
-                    (!oldestFile || file.sizes[i].lastUsed < oldestFile->sizes[oldest].lastUsed)) {
+            for (size_t i = 0; i < file.sizes.size(); ++i) {
+                const ArtTexture& s = file.sizes[i];
+                // Pictures shown in the last few seconds stay over the budget: a frame-by-frame
+                // animation shows each of its pictures once a loop, and dropping them would have them
+                // rasterised again every loop.
+                if (frame_ - s.lastUsed < kRecentFrames || keepAhead_.count(s.serial)) continue;
+                if (!oldestFile || s.lastUsed < oldestFile->sizes[oldest].lastUsed) {
                     oldestFile = &file;
                     oldest = i;
                 }
-        if (!oldestFile) break;  // everything over the budget is on screen now
-        ArtTexture& t = oldestFile->sizes[oldest];
-        artBytes_ -= size_t(t.w) * size_t(t.h) * 4;
-        freeTexture(t.texture);
+            }
+        if (!oldestFile) break;  // everything over the budget is on screen or prepared for the next one
+        oldestFile->evictedAt = frame_;
+        freeArt(oldestFile->sizes[oldest]);
         oldestFile->sizes.erase(oldestFile->sizes.begin() + long(oldest));
     }
 }
@@ -214,39 +348,116 @@ bool SdlRenderer::settled(WantedSize& w, int pw, int ph) {
 
 // [SECTION] art
 
-long SdlRenderer::queueRaster(ArtFile& file, const std::string& path, int pw, int ph) {
-    for (size_t i = 0; i < rasters_.size(); ++i)
-        if (rasters_[i].file == &file && rasters_[i].w == pw && rasters_[i].h == ph) return long(i);
-    size_t index = pool_.start(def_.assetsDir + path, pw, ph);
-    if (index != rasters_.size()) return -1;  // cannot happen: the pool's batch follows this frame's
-    rasters_.push_back({&file, path, pw, ph});
-    return long(index);
+void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
+    for (PendingArt& p : file.pending)
+        if (p.w == pw && p.h == ph) {
+            if (priority == 0 && p.ahead) {
+                pool_.raise(p.ticket, 0);
+                p.ahead = false;
+            }
+            return;
+        }
+    uint64_t ticket = pool_.start(def_.assetsDir + file.path, pw, ph, priority);
+    file.pending.push_back({pw, ph, ticket, priority > 0});
+    tickets_[ticket] = &file;
 }
 
-void SdlRenderer::collectRasters() {
-    if (rasters_.empty()) return;
-    std::vector<ArtRasterPool::Result> results = pool_.finish();
-    for (size_t i = 0; i < rasters_.size() && i < results.size(); ++i) {
-        Raster& r = rasters_[i];
-        SDL_Surface* s = results[i].surface;
+void SdlRenderer::takeArt() {
+    // Finished pieces stay with the pool until the last ones are uploaded, so it can hold back the
+    // art it makes ahead rather than pile it up here.
+    std::vector<ArtRasterPool::Result> fresh;
+    if (arrived_.empty()) fresh = pool_.take();
+    // In the order they were asked for, so what is traced does not depend on which worker was quicker.
+    std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
+    arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    size_t uploaded = 0, used = 0;
+    for (; used < arrived_.size() && (used == 0 || uploaded < kUploadBytesPerFrame); ++used) {
+        ArtRasterPool::Result& r = arrived_[used];
+        auto t = tickets_.find(r.ticket);
+        if (t == tickets_.end()) {  // dropped meanwhile (the textures were reset)
+            if (r.surface) SDL_FreeSurface(r.surface);
+            continue;
+        }
+        ArtFile& file = *t->second;
+        tickets_.erase(t);
+        auto p = std::find_if(file.pending.begin(), file.pending.end(), [&](auto& x) { return x.ticket == r.ticket; });
+        if (p == file.pending.end()) {
+            if (r.surface) SDL_FreeSurface(r.surface);
+            continue;
+        }
+        PendingArt piece = *p;
+        file.pending.erase(p);
+        SDL_Surface* s = r.surface;
         if (!s) {
-            r.file->broken = true;
+            file.broken = true;
             // "cannot open: why" becomes "art: cannot open 'path': why".
-            std::string& why = results[i].error;
-            why.insert(std::min(why.find(':'), why.size()), " '" + r.path + "'");
-            traceOnce(r.path, "art: " + why);
+            std::string& why = r.error;
+            why.insert(std::min(why.find(':'), why.size()), " '" + file.path + "'");
+            traceOnce(file.path, "art: " + why);
             continue;
         }
-        r.texture = SDL_CreateTextureFromSurface(target_, s);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
         SDL_FreeSurface(s);
-        if (!r.texture) {
-            traceOnce(r.path + "#texture", "art: cannot make a texture of '" + r.path + "': " + SDL_GetError());
+        if (!texture) {
+            traceOnce(file.path + "#texture", "art: cannot make a texture of '" + file.path + "': " + SDL_GetError());
             continue;
         }
-        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++stats_.artRasterised;
-        artBytes_ += size_t(r.w) * size_t(r.h) * 4;
-        r.file->sizes.push_back({r.texture, r.w, r.h, frame_});
+        uploaded += pixelBytes(piece.w, piece.h);
+        artBytes_ += pixelBytes(piece.w, piece.h);
+        uint64_t serial = ++serial_;
+        file.sizes.push_back({texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
+        if (piece.ahead) keepAhead_.insert(serial);
+    }
+    arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
+}
+
+void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
+    for (uint64_t ticket : pool_.drop(1)) {
+        auto t = tickets_.find(ticket);
+        if (t == tickets_.end()) continue;
+        std::erase_if(t->second->pending, [&](auto& p) { return p.ticket == ticket; });
+        tickets_.erase(t);
+    }
+    keepAhead_.clear();
+    // Ahead art fills only what the budget has free beside what was shown lately (which it keeps), so
+    // nothing made ahead is dropped again to make room for the screen's own pictures.
+    size_t budget = budgetBytes();
+    size_t recent = shownBytes_;
+    for (auto& [path, file] : art_)
+        for (auto& s : file.sizes)
+            if (s.lastUsed != frame_ && frame_ - s.lastUsed < kRecentFrames) recent += pixelBytes(s.w, s.h);
+    size_t room = budget > recent ? budget - recent : 0;
+    std::set<std::pair<ArtFile*, std::pair<int, int>>> seen;
+    for (const ArtUse& use : ahead) {
+        Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
+        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
+        if (tw <= 0 || th <= 0) continue;
+        auto [it, fresh] = art_.try_emplace(use.path);
+        ArtFile& file = it->second;
+        if (fresh) file.path = use.path;
+        if (file.broken || !seen.insert({&file, {tw, th}}).second) continue;
+        // Art already made at some size, or on its way, is not made again for ahead: a picture that
+        // moves or scales while it waits would otherwise be made anew at every size it passes. The
+        // nearest size stands in when it shows, and the exact one is made once it holds still.
+        ArtTexture* nearest = nullptr;
+        for (auto& s : file.sizes)
+            if (!nearest || std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
+                nearest = &s;
+        if (nearest && nearest->lastUsed == frame_) continue;  // shown now, counted already
+        size_t bytes = nearest ? pixelBytes(nearest->w, nearest->h) : pixelBytes(tw, th);
+        if (bytes > room) continue;  // a smaller one further on may still fit
+        room -= bytes;
+        if (nearest) {
+            keepAhead_.insert(nearest->serial);
+            continue;
+        }
+        // What the budget took lately is not made again ahead: with the screen's own pictures coming
+        // and going, the same art would be made and dropped over and over.
+        if (!file.pending.empty() || (file.evictedAt && frame_ - file.evictedAt < kEvictedRestFrames)) continue;
+        queueArt(file, tw, th, 1 + std::min(use.distance, 1000));
+        ++stats_.aheadQueued;
     }
 }
 
@@ -272,7 +483,9 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
     if (pw <= 0 || ph <= 0 || !visibleInClip(win.x, win.y, win.w, win.h)) return;
     int tw = std::min(pw, kMaxTextureSide), th = std::min(ph, kMaxTextureSide);
 
-    ArtFile& file = art_[image.path()];
+    auto [it, fresh] = art_.try_emplace(image.path());
+    ArtFile& file = it->second;
+    if (fresh) file.path = image.path();
     if (file.broken) return;
     Command cmd;
     cmd.x = toPixels(win.x);
@@ -280,13 +493,21 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
     cmd.w = pw;
     cmd.h = ph;
     cmd.alpha = toAlpha(alpha);
+    uint64_t place = rectKey(cmd.x, cmd.y, cmd.w, cmd.h);
+    auto use = [&](ArtTexture& s) {
+        s.lastUsed = frame_;
+        cmd.texture = s.texture;
+        cmd.serial = s.serial;
+        commands_.push_back(cmd);
+        shownAt_[place] = {&file, s.w, s.h};
+        ++pictures_;
+    };
     ArtTexture* nearest = nullptr;
     double nearestRatio = 0;
     for (auto& s : file.sizes) {
         if (s.w == tw && s.h == th) {
-            s.lastUsed = frame_;
-            cmd.texture = s.texture;
-            commands_.push_back(cmd);
+            shownBytes_ += pixelBytes(tw, th);
+            use(s);
             return;
         }
         double ratio = double(std::min(s.w, tw)) / std::max(s.w, tw);
@@ -295,42 +516,92 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             nearestRatio = ratio;
         }
     }
+    complete_ = false;
     auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
                           [&](const WantedSize& x) { return x.w == tw && x.h == th; });
     if (w == file.wanted.end()) w = file.wanted.insert(file.wanted.end(), WantedSize{tw, th, 0, 0});
     if (!nearest || settled(*w, tw, th)) {
-        cmd.job = queueRaster(file, image.path(), tw, th);
-        if (cmd.job < 0) return;
-    } else {
-        nearest->lastUsed = frame_;
-        cmd.texture = nearest->texture;
-        ++stats_.stretchedDraws;
+        queueArt(file, tw, th, 0);
+        shownBytes_ += pixelBytes(tw, th);
     }
-    commands_.push_back(cmd);
+    if (nearest) {
+        ++stats_.stretchedDraws;
+        use(*nearest);
+        return;
+    }
+    // Nothing of this art is ready: the picture drawn here last frame stays in its place.
+    if (auto before = shownBefore_.find(place); before != shownBefore_.end()) {
+        ArtFile* f = before->second.file;
+        for (auto& s : f->sizes)
+            if (s.w == before->second.w && s.h == before->second.h) {
+                ++stats_.heldDraws;
+                s.lastUsed = frame_;
+                cmd.texture = s.texture;
+                cmd.serial = s.serial;
+                commands_.push_back(cmd);
+                shownAt_[place] = before->second;
+                return;
+            }
+    }
+    ++stats_.blankDraws;
 }
 
 // [SECTION] text
 
-void SdlRenderer::collectTexts() {
-    if (textJobs_.empty()) return;
-    std::vector<TextRasterThread::Result> results = textThread_.finish();
-    for (size_t i = 0; i < textJobs_.size() && i < results.size(); ++i) {
-        TextEntry& e = texts_.at(textJobs_[i]);
-        SDL_Surface* s = results[i].surface;
-        if (!s) {
-            std::string& why = results[i].error;
-            why.insert(std::min(why.find(':'), why.size()), " '" + e.font + "'");
-            traceOnce("font:" + e.font, "font: " + why);
+void SdlRenderer::takeTexts() {
+    for (auto& r : textThread_.take()) {
+        auto t = textTickets_.find(r.ticket);
+        const TextField* field = t == textTickets_.end() ? nullptr : t->second;
+        if (t != textTickets_.end()) textTickets_.erase(t);
+        auto e = field ? texts_.find(field) : texts_.end();
+        if (e == texts_.end() || e->second.pendingTicket != r.ticket) {  // gone or made again since
+            if (r.surface) SDL_FreeSurface(r.surface);
             continue;
         }
-        e.texture = SDL_CreateTextureFromSurface(target_, s);
-        e.w = s->w;
-        e.h = s->h;
+        TextEntry& entry = e->second;
+        entry.pendingTicket = 0;
+        SDL_Surface* s = r.surface;
+        if (!s) {
+            std::string& why = r.error;
+            why.insert(std::min(why.find(':'), why.size()), " '" + entry.font + "'");
+            traceOnce("font:" + entry.font, "font: " + why);
+            freeTexture(entry.texture);
+            entry.w = entry.h = 0;
+            continue;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
+        int w = s->w, h = s->h;
         SDL_FreeSurface(s);
-        if (!e.texture) continue;
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (!texture) continue;
+        freeTexture(entry.texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry.texture = texture;
+        entry.serial = ++serial_;
+        entry.w = w;
+        entry.h = h;
+        entry.texPx = entry.pendingPx;
         ++stats_.textRendered;
     }
+}
+
+void SdlRenderer::resolveText(Command& c) {
+    auto it = texts_.find(c.field);
+    c.kind = Command::Kind::Draw;
+    c.texture = nullptr;
+    c.serial = 0;
+    if (it == texts_.end()) return;
+    const TextEntry& e = it->second;
+    if (e.pendingTicket) complete_ = false;
+    if (!e.texture || e.texPx <= 0) return;
+    double k = double(c.w) / e.texPx;
+    double w = e.w * k, h = e.h * k;
+    double dx = alignOffset(c.align, c.boxPx, w);
+    c.x = toPixels(c.x + dx);
+    c.w = toPixels(w);
+    c.h = toPixels(h);
+    if (!visibleInClip(c.x, c.y, c.w, c.h)) return;
+    c.texture = e.texture;
+    c.serial = e.serial;
 }
 
 void SdlRenderer::drawText(const TextField& field, const Transform& t, double alpha) {
@@ -350,9 +621,8 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     bool sameContent = !fresh && e.revision == field.revision() && e.text == field.text() && e.font == st.font &&
                        e.color == st.color && e.align == st.align;
     bool sameSize = e.px == px && e.wrapPx == wrapPx;
-    if (!sameContent || (!sameSize && (!e.texture || settled(e.wanted, px, wrapPx)))) {
-        if (SDL_Texture* old = e.texture) SDL_DestroyTexture(old);
-        e.texture = nullptr;
+    bool hasTexture = e.texture || e.pendingTicket;
+    if (!sameContent || (!sameSize && (!hasTexture || settled(e.wanted, px, wrapPx)))) {
         e.revision = field.revision();
         e.text = field.text();
         e.font = st.font;
@@ -360,33 +630,29 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
         e.align = st.align;
         e.px = px;
         e.wrapPx = wrapPx;
-        e.w = e.h = 0;
-        if (e.text.empty()) return;
-        // Made on the text thread while the walk goes on; placed once its width is known.
-        Command cmd;
-        cmd.kind = Command::Kind::Text;
-        cmd.job = long(textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text}));
-        textJobs_.push_back(&field);
-        cmd.x = toPixels(origin.x);
-        cmd.y = toPixels(origin.y);
-        cmd.boxPx = boxPx;
-        cmd.align = st.align;
-        cmd.alpha = a;
-        commands_.push_back(cmd);
-        return;
+        if (e.text.empty()) {
+            freeTexture(e.texture);
+            e.w = e.h = 0;
+            e.pendingTicket = 0;
+            return;
+        }
+        // Made on the text thread; until it is in, the field keeps showing what it showed.
+        e.pendingTicket = textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text});
+        e.pendingPx = px;
+        textTickets_[e.pendingTicket] = &field;
+        textQueued_ = true;
+    } else if (!sameSize) {
+        ++stats_.stretchedDraws;
     }
-    if (!sameSize) ++stats_.stretchedDraws;
-    if (!e.texture) return;
-    double k = double(px) / e.px;
-    double w = e.w * k, h = e.h * k;
-    double dx = alignOffset(st.align, boxPx, w);
-    if (!visibleInClip(origin.x + dx, origin.y, w, h)) return;
+    if (e.text.empty()) return;
     Command cmd;
-    cmd.texture = e.texture;
-    cmd.x = toPixels(origin.x + dx);
+    cmd.kind = Command::Kind::Text;
+    cmd.field = &field;
+    cmd.w = px;  // the size it is shown at now; the texture may be of another while a new one settles
+    cmd.x = toPixels(origin.x);
     cmd.y = toPixels(origin.y);
-    cmd.w = toPixels(w);
-    cmd.h = toPixels(h);
+    cmd.boxPx = boxPx;
+    cmd.align = st.align;
     cmd.alpha = a;
     commands_.push_back(cmd);
 }

@@ -5,11 +5,22 @@
 // (file, pixel size), so nearly every draw is a 1:1 copy, the only fast path of SDL's software
 // renderer. A size that changes from frame to frame (a scale animation, a window being resized) is
 // drawn from the nearest texture already made, stretched, and rasterised anew only once it has held
-// for a few frames; art seen for the first time is rasterised at once. Text is cached per field and
-// rebuilt only when its text, style or pixel size changes, with the same settling rule for size.
+// for a few frames. Text is cached per field and rebuilt only when its text, style or pixel size
+// changes, with the same settling rule for size.
 //
-// A frame is recorded first and drawn in endFrame(): the art and text it lacks are rasterised
-// meanwhile, art on a pool of workers and text on a thread of its own, all in parallel.
+// Nothing waits for rasterising: art is made on a pool of workers and text on a thread of its own,
+// and a frame draws what is ready. Until a picture is ready its place shows, in this order, the same
+// art at another size, the picture drawn last frame in the same rectangle (a turntable keeps its
+// previous view, a selection its previous picture), or nothing. prepare() makes the art a screen can
+// show next ahead of need, on the same workers, after what is shown now.
+//
+// A frame is recorded first; endFrame() draws it only when it differs from the frame drawn last
+// (or the window asked for a redraw), so a still screen costs no drawing and no presenting. On a
+// target that keeps its pixels (the software renderer), a frame where only some pictures changed is
+// redrawn only in the rectangle they cover.
+//
+// Textures are held to a budget sized to the window: art shown now and art prepared ahead stay,
+// other art goes least recently used first, and art made for an earlier window size goes soon after.
 
 #include <cstdint>
 #include <functional>
@@ -31,17 +42,24 @@ namespace jt::sdl {
 
 struct RendererDef {
     std::string assetsDir = "assets";                    ///< art and font paths are relative to it
-    std::function<void(const std::string&)> trace;      ///< one line per missing or broken file
-    size_t textureBudgetBytes = size_t(96) << 20;       ///< art textures beyond it are dropped, least recent first
+    std::function<void(const std::string&)> trace;      ///< one line per missing, broken or refused file
+    size_t textureBudgetBytes = 0;                      ///< 0: sized to the window (see budgetBytes())
     int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
     unsigned rasterThreads = 0;                         ///< workers for art; 0: one per core but one, at most 8
+    std::function<void()> onWork = {};                  ///< called on a worker when art or text is done
 };
 
 /// Counters for tests and benchmarks.
 struct RendererStats {
-    uint64_t artRasterised = 0;  ///< art textures made (first sight, settled resize)
+    uint64_t artRasterised = 0;  ///< art textures made (first sight, settled resize, ahead of need)
     uint64_t textRendered = 0;   ///< text textures made
-    uint64_t stretchedDraws = 0; ///< draws from a texture of another size while a new size settles
+    uint64_t stretchedDraws = 0; ///< draws from a texture of another size while a new size settles or is made
+    uint64_t heldDraws = 0;      ///< draws of the previous picture in a place whose new one is not ready
+    uint64_t blankDraws = 0;     ///< pictures not drawn at all because nothing was ready for them
+    uint64_t framesDrawn = 0;    ///< frames endFrame() drew
+    uint64_t framesSkipped = 0;  ///< frames endFrame() left alone, unchanged
+    uint64_t partialFrames = 0;  ///< frames drawn only in the rectangle that changed
+    uint64_t aheadQueued = 0;    ///< pieces of art queued by prepare()
 };
 
 class SdlRenderer : public Renderer {
@@ -52,13 +70,33 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Starts recording a frame shown through letterbox: the stage area white, the bars black.
+    /// Takes the art and text finished since the last frame and starts recording a frame shown through
+    /// letterbox: the stage area white, the bars black.
     void beginFrame(const Letterbox& letterbox);
-    /// Draws the recorded frame once its new art and text are rasterised, then drops textures over the
-    /// budget and text no longer drawn. Does not present.
-    void endFrame();
+    /// Draws the recorded frame, unless it is the same as the last one drawn and nothing asked for a
+    /// redraw; then drops textures over the budget. Does not present. Returns whether it drew (the
+    /// caller presents then).
+    bool endFrame();
+    /// The next endFrame() draws even an unchanged frame (the window lost its pixels).
+    void invalidate() { redraw_ = true; }
     /// Forgets every texture (the render device was reset); art and text are made again when drawn.
     void dropTextures();
+
+    /// Queues art that may be shown next (hidden pictures, other frames of the clips on stage), nearest
+    /// first, as far as the budget leaves room after what the last frame showed; pieces queued by an
+    /// earlier call and not started yet are dropped. Uses the last frame's letterbox.
+    void prepare(const std::vector<ArtUse>& ahead);
+
+    /// Whether finished art or text waits to be taken: a new frame may show more than the last.
+    bool workReady() const;
+    /// Whether the last recorded frame showed every picture and text at its own size.
+    bool complete() const { return complete_; }
+    /// Pictures (art, not fills or text) the last recorded frame showed.
+    size_t picturesShown() const { return pictures_; }
+    /// Art and text queued or in progress.
+    size_t pendingWork() const;
+    /// Blocks until everything queued is done (for pictures taken without a window, and tests).
+    void finishWork();
 
     void drawImage(const Image& image, const Transform& t, double alpha) override;
     void drawText(const TextField& text, const Transform& t, double alpha) override;
@@ -69,6 +107,9 @@ public:
     const RendererStats& stats() const { return stats_; }
     /// Bytes held by art and text textures now.
     size_t textureBytes() const;
+    /// The art texture budget: as given, or five stage areas of the window in ARGB pixels (the
+    /// screen shown and the screens one step away), at least 32 MB.
+    size_t budgetBytes() const;
 
 private:
     struct ClipRect {
@@ -79,66 +120,97 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        uint64_t serial = 0;
+        double windowScale = 0;  ///< the letterbox scale it was made under
     };
     struct WantedSize {
         int w = 0, h = 0;
         int frames = 0;
         uint64_t lastFrame = 0;
     };
+    struct PendingArt {
+        int w = 0, h = 0;
+        uint64_t ticket = 0;
+        bool ahead = false;
+    };
     struct ArtFile {
+        std::string path;
         bool broken = false;
         std::vector<ArtTexture> sizes;
         std::vector<WantedSize> wanted;
+        std::vector<PendingArt> pending;
+        uint64_t evictedAt = 0;  ///< the frame the budget last took a texture of it
     };
     struct TextEntry {
+        // What the field asks for now.
         uint64_t revision = 0;
         std::string text, font;
         uint32_t color = 0;
         Align align = Align::Left;
         int px = 0, wrapPx = 0;
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        uint64_t lastUsed = 0;
         WantedSize wanted;
+        // The texture shown: made at texPx, perhaps for an older content while a new one is made.
+        SDL_Texture* texture = nullptr;
+        uint64_t serial = 0;
+        int w = 0, h = 0, texPx = 0;
+        uint64_t pendingTicket = 0;
+        int pendingPx = 0;
+        uint64_t lastUsed = 0;
     };
     struct Command {
         enum class Kind { Draw, Clip, Text, Fill } kind = Kind::Draw;
         uint32_t rgba = 0;               ///< Fill: the colour
-        SDL_Texture* texture = nullptr;  ///< Draw: the texture, or null for the raster below
-        long job = -1;                   ///< Draw: art rasterised for this frame; Text: text rendered for it
-        int x = 0, y = 0, w = 0, h = 0;  ///< Draw: destination; Clip: the clip rectangle; Text: origin
-        double boxPx = 0;                ///< Text: box width, to align the new texture in
+        SDL_Texture* texture = nullptr;  ///< Draw: the texture
+        uint64_t serial = 0;             ///< Draw: the texture's serial, which tells frames apart
+        const TextField* field = nullptr;///< Text: resolved into a Draw once this frame's text is in
+        int x = 0, y = 0, w = 0, h = 0;  ///< Draw, Fill: destination; Clip: the clip rectangle; Text: origin
+        double boxPx = 0;                ///< Text: box width, to align the texture in
         Align align = Align::Left;       ///< Text
         uint8_t alpha = 255;
+        bool operator==(const Command& o) const {
+            return kind == o.kind && rgba == o.rgba && serial == o.serial && x == o.x && y == o.y && w == o.w &&
+                   h == o.h && alpha == o.alpha;
+        }
     };
-    struct Raster {
+    struct Shown {
         ArtFile* file;
-        std::string path;
         int w, h;
-        SDL_Texture* texture = nullptr;
     };
 
     bool settled(WantedSize& w, int pw, int ph);
-    long queueRaster(ArtFile& file, const std::string& path, int pw, int ph);
-    void collectRasters();
-    void collectTexts();
+    void queueArt(ArtFile& file, int pw, int ph, int priority);
+    void takeArt();
+    void takeTexts();
+    void resolveText(Command& c);
     void cleanCaches();
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
     void traceOnce(const std::string& key, const std::string& line);
+    void freeArt(ArtTexture& t);
     static double alignOffset(Align a, double boxPx, double w);
+    static uint64_t rectKey(int x, int y, int w, int h);
 
     SDL_Renderer* target_;
     RendererDef def_;
     Letterbox lb_;
     uint64_t frame_ = 0;
+    uint64_t serial_ = 0;
+    bool redraw_ = true;
+    bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
+    bool complete_ = true;
+    size_t pictures_ = 0;
+    size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;
-    std::vector<Command> commands_;
-    std::vector<Raster> rasters_;
-    std::vector<const TextField*> textJobs_;  // by job index
+    std::vector<Command> commands_, drawn_;
+    bool textQueued_ = false;
     std::unordered_map<std::string, ArtFile> art_;
+    std::unordered_map<uint64_t, ArtFile*> tickets_;
+    std::vector<ArtRasterPool::Result> arrived_;  // finished, not made into textures yet
+    std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
+    std::unordered_set<uint64_t> keepAhead_;  // serials of textures prepared ahead
     size_t artBytes_ = 0;
     std::unordered_map<const TextField*, TextEntry> texts_;
+    std::unordered_map<uint64_t, const TextField*> textTickets_;
     std::unordered_set<std::string> traced_;
     RendererStats stats_;
     ArtRasterPool pool_;

@@ -37,9 +37,13 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
     if (!target.ok()) return fail("screenshot: " + target.error());
     {
         SdlRenderer renderer(target.renderer(), {assetsDir, [&stage](const std::string& l) { stage.trace(l); }});
-        renderer.beginFrame(Letterbox::identity());
-        renderTree(stage, renderer);
-        renderer.endFrame();
+        // The first pass asks for the art and text, the second draws them once they are made.
+        for (int pass = 0; pass < 2; ++pass) {
+            renderer.beginFrame(Letterbox::identity());
+            renderTree(stage, renderer);
+            renderer.endFrame();
+            renderer.finishWork();
+        }
         target.flush();
     }
     if (IMG_SavePNG(target.surface(), file.c_str()) != 0)

@@ -17,8 +17,16 @@ struct Outcome {
     std::string stderrText;
 };
 
+// videoDriver null: none named, and no display either.
 Outcome run(const char* videoDriver, bool populateSucceeds, bool exitInPopulate = false) {
-    setenv("SDL_VIDEODRIVER", videoDriver, 1);
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    if (videoDriver) {
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
     Outcome r{-1, false, false, {}};
     AppConfig config;
     config.assetsDir = JT_ASSETS_DIR;
@@ -33,6 +41,7 @@ Outcome run(const char* videoDriver, bool populateSucceeds, bool exitInPopulate 
     });
     r.stderrText = testing::internal::GetCapturedStderr();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     return r;
 }
 
@@ -60,6 +69,15 @@ TEST(RunWindowed, WithoutADisplaySaysSoOnceAndFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(r.populated);
     EXPECT_EQ(r.stderrText, "jelajah-tubuh: cannot open a window: no-such-driver not available\n");
+}
+
+TEST(RunWindowed, WithoutADisplayNeverRunsUnseen) {
+    // SDL would fall back to a driver that shows nothing; only a driver named outright is taken.
+    Outcome r = run(nullptr, true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(r.populated);
+    // (The Wayland client library may say something of its own first.)
+    EXPECT_NE(r.stderrText.find("jelajah-tubuh: cannot open a window: "), std::string::npos) << r.stderrText;
 }
 
 }  // namespace

@@ -99,6 +99,91 @@ TEST_F(MixerAudioTest, AStartPastTheEndPlaysNothing) {
     EXPECT_FALSE(audio->playing(audio->play(s, 5000, 0, 1)));
 }
 
+// Narrations: long enough to be kept compressed until played.
+const std::string kNarrations[] = {"assets/mp3/Home.mp3", "assets/mp3/AI-BMata_0.mp3", "assets/mp3/AI-BMata_1.mp3"};
+
+TEST_F(MixerAudioTest, ANarrationIsDecodedOnlyWhilePlayedAndFreedWithItsLastPlayback) {
+    std::vector<SoundId> ids;
+    for (int i = 0; i < 10; ++i) ids.push_back(audio->load(kNarrations[i % 3]));
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_EQ(audio->held().decodedSounds, 0u);
+    EXPECT_GT(audio->held().compressedBytes, 0u);
+    PlaybackId a = audio->play(ids[0], 0, 0, 1);
+    PlaybackId b = audio->play(ids[0], 500, 0, 1);  // a second playback shares the decoded copy
+    EXPECT_TRUE(audio->waiting(a));
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_TRUE(audio->playing(a));
+    EXPECT_TRUE(audio->playing(b));
+    EXPECT_EQ(audio->held().decodedSounds, 1u);
+    audio->stop(a);
+    EXPECT_EQ(audio->held().decodedSounds, 1u) << "the other playback still sounds from it";
+    audio->stop(b);
+    EXPECT_EQ(audio->held().decodedSounds, 0u);
+    for (SoundId id : ids) audio->unload(id);
+    EXPECT_EQ(audio->held().sounds, 0u);
+    EXPECT_EQ(audio->held().compressedBytes, 0u);
+}
+
+TEST_F(MixerAudioTest, AStoppedNarrationStillWaitingForItsDecodingNeverSoundsBesideTheNext) {
+    SoundId first = audio->load(kNarrations[0]), second = audio->load(kNarrations[1]);
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId a = audio->play(first, 0, 0, 1);
+    audio->stop(a);  // the narrator channel moves on before the first one is decoded
+    PlaybackId b = audio->play(second, 0, 0, 1);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_FALSE(audio->playing(a));
+    EXPECT_FALSE(audio->waiting(a));
+    EXPECT_TRUE(audio->playing(b));
+    EXPECT_EQ(audio->held().decodedSounds, 1u) << "the cancelled decoding is freed on arrival";
+}
+
+TEST_F(MixerAudioTest, APlaybackOutlivesItsSoundAndTakesItsDataWithIt) {
+    PlaybackId id = 0;
+    {
+        Sound narration(*audio, kNarrations[0]);
+        Sound copy = narration;  // copies share one loaded sound
+        audio->waitForDecoding();
+        audio->update();
+        id = copy.play().id();
+    }
+    EXPECT_TRUE(audio->waiting(id)) << "playbacks belong to the device, not to the Sound";
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_TRUE(audio->playing(id));
+    EXPECT_EQ(audio->held().sounds, 1u);
+    audio->stop(id);
+    MixerAudio::Held h = audio->held();
+    EXPECT_EQ(h.sounds, 0u);
+    EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+}
+
+TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
+    SoundId s = audio->load("assets/mp3/AI-Penyakit-Mata.mp3");  // three minutes: 33 MB decoded
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, 0, 0, 0.5);
+    EXPECT_TRUE(audio->playing(id)) << "a stream starts at once";
+    EXPECT_FALSE(audio->waiting(id));
+    EXPECT_NEAR(audio->channelVolume(id), 0.5, 0.01);
+    audio->setVolume(id, 0.25);
+    EXPECT_NEAR(audio->channelVolume(id), 0.25, 0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the sound card's thread decodes it
+    EXPECT_TRUE(audio->playing(id));
+    MixerAudio::Held h = audio->held();
+    EXPECT_EQ(h.decodedSounds, 0u);
+    audio->unload(s);
+    EXPECT_TRUE(audio->playing(id)) << "it keeps its file while it plays";
+    audio->stop(id);
+    EXPECT_FALSE(audio->playing(id));
+    h = audio->held();
+    EXPECT_EQ(h.sounds, 0u);
+    EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+}
+
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
     MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
     PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);

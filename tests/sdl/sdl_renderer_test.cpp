@@ -22,6 +22,7 @@ protected:
         renderer->drawImage(image, Transform{10.3 * scale, 20, scale, scale}, 1);
         renderer->drawText(text, Transform{0, 500, scale, scale}, 1);
         renderer->endFrame();
+        renderer->finishWork();
     }
 
     OffscreenTarget target;
@@ -47,6 +48,7 @@ TEST_F(RendererCache, ArtMovingByFractionsOfAPixelKeepsOneTexture) {
         renderer->beginFrame(Letterbox::fit(540, 960));
         renderer->drawImage(odd, Transform{i * 0.5, 0, 1, 1}, 1);
         renderer->endFrame();
+        renderer->finishWork();
     }
     EXPECT_EQ(renderer->stats().artRasterised, 1u);
     EXPECT_EQ(renderer->stats().stretchedDraws, 0u);

@@ -1,0 +1,267 @@
+// The renderer never waits for art: what is not ready keeps the previous picture in its place, art
+// the tree may show next is prepared ahead, unchanged frames are not drawn, textures stay in budget.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/clip.h"
+#include "engine/graphics.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_screenshot.h"
+#include "tests/support/lesson_fixture.h"
+
+namespace jt::sdl {
+namespace {
+
+const std::string kHalves = "tests/sdl/fixtures/halves.svg";  // red left, blue right
+const std::string kGreen = "tests/sdl/fixtures/green.svg";
+const std::string kBlue = "tests/sdl/fixtures/blue.svg";
+
+class RendererAsync : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(target.ok()) << target.error(); }
+    std::unique_ptr<SdlRenderer> make(size_t budget = 0) {
+        RendererDef def{JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }};
+        def.textureBudgetBytes = budget;
+        return std::make_unique<SdlRenderer>(target.renderer(), def);
+    }
+    // One frame of images at (x, 100), 300 x 300; returns whether it was drawn.
+    bool frame(SdlRenderer& r, std::initializer_list<const Image*> images, double x = 100,
+               const Letterbox& lb = Letterbox::identity()) {
+        r.beginFrame(lb);
+        for (const Image* i : images) r.drawImage(*i, Transform{x, 100, 1, 1}, 1);
+        bool drew = r.endFrame();
+        target.flush();
+        return drew;
+    }
+    uint32_t pixel(int x, int y) {
+        SDL_Surface* s = target.surface();
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        return row[x] & 0xffffff;  // ARGB8888 without alpha
+    }
+
+    OffscreenTarget target;
+    std::vector<std::string> trace;
+    Image halves{kHalves, 300, 300};
+    Image green{kGreen, 300, 300};
+};
+
+TEST_F(RendererAsync, AFrameDrawsWhatIsReadyAndAPlaceKeepsItsPictureUntilTheNewOneIs) {
+    auto r = make();
+    frame(*r, {&halves});
+    EXPECT_EQ(pixel(150, 200), 0xffffffu) << "the first frame does not wait for the art";
+    EXPECT_EQ(r->stats().blankDraws, 1u);
+    r->finishWork();
+    frame(*r, {&halves});
+    EXPECT_EQ(pixel(150, 200), 0xff0000u);
+    EXPECT_TRUE(r->complete());
+    // A new picture in the same place (a turntable's next view, a selection): the old one stays
+    // until the new one is made, then the new one shows.
+    frame(*r, {&green});
+    EXPECT_EQ(pixel(150, 200), 0xff0000u);
+    EXPECT_EQ(r->stats().heldDraws, 1u);
+    EXPECT_FALSE(r->complete());
+    r->finishWork();
+    frame(*r, {&green});
+    EXPECT_EQ(pixel(150, 200), 0x00ff00u);
+    EXPECT_TRUE(r->complete());
+}
+
+TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
+    auto r = make();
+    TextField text{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};
+    text.setText("Mata");
+    auto textFrame = [&](double x) {
+        r->beginFrame(Letterbox::identity());
+        r->drawImage(halves, Transform{x, 100, 1, 1}, 1);
+        r->drawText(text, Transform{0, 500, 1, 1}, 1);
+        bool drew = r->endFrame();
+        r->finishWork();
+        return drew;
+    };
+    EXPECT_TRUE(textFrame(100));
+    EXPECT_TRUE(textFrame(100)) << "the art arrived";
+    EXPECT_FALSE(textFrame(100));
+    EXPECT_FALSE(textFrame(100));
+    EXPECT_TRUE(textFrame(101)) << "moved";
+    text.setText("Hidung");
+    // The new text shows in the frame that asks for it, or, on a busy machine, in the next.
+    bool asked = textFrame(101);
+    bool next = textFrame(101);
+    EXPECT_NE(asked, next) << "new text: drawn once";
+    EXPECT_FALSE(textFrame(101));
+    r->invalidate();
+    EXPECT_TRUE(textFrame(101)) << "the window lost its pixels";
+    EXPECT_EQ(r->stats().framesSkipped, 4u);
+}
+
+TEST_F(RendererAsync, AFrameWhereOnePictureChangesIsRedrawnOnlyThereAndRight) {
+    auto r = make();
+    Image left{kHalves, 300, 300}, moving{kGreen, 100, 100};
+    auto draw = [&](double movingX) {
+        r->beginFrame(Letterbox::identity());
+        r->drawImage(left, Transform{100, 100, 1, 1}, 1);
+        r->drawImage(moving, Transform{movingX, 600, 1, 1}, 1);
+        r->endFrame();
+        target.flush();
+        r->finishWork();
+    };
+    draw(100);
+    draw(100);  // the art is in: a whole frame
+    draw(500);  // only the small picture moved
+    EXPECT_EQ(r->stats().partialFrames, 1u);
+    EXPECT_EQ(pixel(150, 200), 0xff0000u) << "the unchanged picture is still there";
+    EXPECT_EQ(pixel(550, 650), 0x00ff00u) << "the moved one in its new place";
+    EXPECT_EQ(pixel(150, 650), 0xffffffu) << "and not in its old one";
+}
+
+TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("jt-art-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream svg(dir / "huge.svg");
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">";
+        for (int i = 0; i < 40000; ++i) svg << "<rect x=\"1\" y=\"1\" width=\"1\" height=\"1\"/>";
+        svg << "</svg>";
+        // A PNG header declaring 100000 x 100000 pixels, and nothing more.
+        std::ofstream png(dir / "huge.png", std::ios::binary);
+        const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0};
+        png.write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    RendererDef def{dir.string(), [this](const std::string& l) { trace.push_back(l); }};
+    SdlRenderer r(target.renderer(), def);
+    Image svg{"huge.svg", 300, 300}, png{"huge.png", 300, 300};
+    for (int i = 0; i < 2; ++i) {
+        frame(r, {&svg, &png});
+        r.finishWork();
+    }
+    std::sort(trace.begin(), trace.end());
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0], "art: refused 'huge.png': 100000 x 100000 pixels is more than the 4096 x 4096 a picture may have");
+    EXPECT_EQ(trace[1].rfind("art: refused 'huge.svg': 1.", 0), 0u) << trace[1];
+    EXPECT_NE(trace[1].find("MB of SVG is more than the 1.0 MB a picture may have"), std::string::npos) << trace[1];
+    EXPECT_EQ(r.stats().artRasterised, 0u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RendererAsync, ArtMadeForAnEarlierWindowSizeIsReleasedWhileAnimationSizesStay) {
+    auto r = make();
+    auto frames = [&](const Image& img, const Letterbox& lb, int n) {
+        for (int i = 0; i < n; ++i) {
+            frame(*r, {&img}, 100, lb);
+            r->finishWork();
+        }
+    };
+    Image big{kHalves, 600, 600};
+    // An animation that scales the picture to and fro, in one window: both sizes stay.
+    frames(halves, Letterbox::identity(), 5);
+    frames(big, Letterbox::identity(), 40);
+    frames(halves, Letterbox::identity(), 40);
+    frames(big, Letterbox::identity(), 40);
+    EXPECT_EQ(r->stats().artRasterised, 2u);
+    EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4 + size_t(600) * 600 * 4);
+    // The window shrinks to half: what was made for the big window goes.
+    frames(big, Letterbox::fit(540, 960), 70);
+    EXPECT_EQ(r->textureBytes(), size_t(300) * 300 * 4);
+}
+
+TEST_F(RendererAsync, TexturesStayInTheBudgetBeyondWhatIsOnScreen) {
+    const size_t one = size_t(300) * 300 * 4;
+    auto r = make(2 * one);
+    Image a{kHalves, 300, 300}, b{kGreen, 300, 300}, c{kHalves, 300, 299};
+    for (const Image* i : {&a, &b, &c}) {
+        frame(*r, {i});
+        r->finishWork();
+        frame(*r, {i});
+    }
+    EXPECT_LE(r->textureBytes(), 2 * one);
+    frame(*r, {&a, &b, &c});  // all three on screen: none is dropped while shown
+    r->finishWork();
+    frame(*r, {&a, &b, &c});
+    EXPECT_TRUE(r->complete());
+}
+
+// A clip whose three frames show the three pictures: a turntable of sorts.
+std::unique_ptr<Clip> turntable(const std::string& hiddenArt) {
+    auto tl = std::make_shared<Timeline>();
+    tl->frames = 3;
+    Layer layer;
+    const std::string art[3] = {kHalves, kGreen, kBlue};
+    for (int f = 1; f <= 3; ++f) {
+        Placement pl;
+        pl.from = pl.to = f;
+        pl.keys.push_back(Keyframe{f, 100, 100, f == 3 ? 0.5 : 1, f == 3 ? 0.5 : 1, 1});
+        pl.art = art[f - 1];
+        pl.artWidth = pl.artHeight = 300;
+        pl.create = [path = art[f - 1]] { return std::make_unique<Image>(path, 300, 300); };
+        layer.placements.push_back(std::move(pl));
+    }
+    tl->layers.push_back(std::move(layer));
+    auto clip = std::make_unique<Clip>();
+    clip->build(tl);
+    auto hidden = std::make_unique<Image>(hiddenArt, 100, 100);
+    hidden->setVisible(false);
+    clip->addChild(std::move(hidden));
+    return clip;
+}
+
+TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABlank) {
+    DisplayObject root;
+    Clip* clip = static_cast<Clip*>(root.addChild(turntable(kGreen)));
+    std::vector<ArtUse> ahead = collectArtAhead(root, 100);
+    // The playing clip's next two frames, which it reaches by itself, then the hidden image, which
+    // needs someone to show it; not frame 1's, shown now.
+    ASSERT_EQ(ahead.size(), 3u);
+    EXPECT_EQ(ahead[0].path, kGreen);
+    EXPECT_EQ(ahead[0].distance, 1);
+    EXPECT_EQ(ahead[1].path, kBlue);
+    EXPECT_EQ(ahead[1].toStage.sx, 0.5);
+    EXPECT_EQ(ahead[2].path, kGreen);
+    EXPECT_EQ(ahead[2].distance, 4);
+    clip->stop();
+    std::vector<ArtUse> stopped = collectArtAhead(root, 100);
+    ASSERT_EQ(stopped.size(), 3u);
+    EXPECT_EQ(stopped[0].distance, 4) << "the hidden image";
+    EXPECT_EQ(stopped[1].distance, 5) << "frame 2 needs a jump now";
+
+    auto r = make();
+    r->beginFrame(Letterbox::identity());
+    renderTree(root, *r);
+    r->endFrame();
+    r->prepare(ahead);
+    r->finishWork();
+    r->beginFrame(Letterbox::identity());
+    renderTree(root, *r);
+    r->endFrame();
+    uint64_t made = r->stats().artRasterised;
+    EXPECT_EQ(made, 3u);  // frame 1's, and frames 2 and 3 (the hidden image's file is frame 2's too)
+    for (int f : {2, 3, 1}) {
+        clip->stopAt(f);
+        r->beginFrame(Letterbox::identity());
+        renderTree(root, *r);
+        r->endFrame();
+        EXPECT_TRUE(r->complete()) << "frame " << f;
+    }
+    EXPECT_EQ(r->stats().artRasterised, made);
+    EXPECT_EQ(r->stats().blankDraws, 1u);  // only the very first frame
+}
+
+class LessonAhead : public test::LessonTest {};
+
+TEST_F(LessonAhead, HomePreparesTheMenusItLeadsTo) {
+    host.frames(3);
+    std::vector<ArtUse> ahead = collectArtAhead(host.stage(), 4000);
+    auto has = [&](const std::string& p) {
+        return std::any_of(ahead.begin(), ahead.end(), [&](const ArtUse& u) { return u.path == p; });
+    };
+    EXPECT_TRUE(has("art/bg/ai.svg"));
+    EXPECT_TRUE(has("art/bg/pd.svg"));
+    EXPECT_FALSE(has("art/bg/home.svg")) << "shown now, not ahead";
+}
+
+}  // namespace
+}  // namespace jt::sdl
