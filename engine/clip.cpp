@@ -78,9 +78,7 @@ void Clip::runFirstEntry() {
     markEntered();
     std::vector<Clip*> created = std::move(pendingFirst_);
     pendingFirst_.clear();
-    std::vector<std::weak_ptr<const bool>> tokens;
-    for (Clip* c : created) tokens.push_back(c->aliveToken());
-    runScripts(1, tokens, created);
+    runScripts(1, std::vector<WeakRef<Clip>>(created.begin(), created.end()));
 }
 
 void Clip::advance() {
@@ -93,22 +91,19 @@ void Clip::enterFrame(int frame) {
     entered_ = true;
     markEntered();
     std::vector<Clip*> created = syncChildren(frame);
-    std::vector<std::weak_ptr<const bool>> tokens;
-    for (Clip* c : created) tokens.push_back(c->aliveToken());
-    runScripts(frame, tokens, created);
+    runScripts(frame, std::vector<WeakRef<Clip>>(created.begin(), created.end()));
 }
 
-void Clip::runScripts(int frame, const std::vector<std::weak_ptr<const bool>>& tokens, const std::vector<Clip*>& created) {
-    auto self = aliveToken();
+void Clip::runScripts(int frame, const std::vector<WeakRef<Clip>>& created) {
+    WeakRef<Clip> self(this);
     if (timeline_->stops.count(frame)) playing_ = false;
     if (auto it = scripts_.find(frame); it != scripts_.end()) {
         auto script = it->second;  // the script may replace itself
         script();
     }
-    for (size_t i = 0; i < created.size(); ++i) {
-        auto alive = tokens[i].lock();
-        if (self.expired() || !*self.lock()) return;
-        if (alive && *alive) created[i]->runFirstEntry();
+    for (const WeakRef<Clip>& child : created) {
+        if (!self) return;
+        if (Clip* c = child.get()) c->runFirstEntry();
     }
 }
 
@@ -122,11 +117,21 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
     for (DisplayObject* c : leaving) detachChild(c);
 
     std::vector<Clip*> created;
+    if (timeline_->layers.size() > size_t(kMaxLayers)) {
+        reportMisuse("'" + className() + "' has " + std::to_string(timeline_->layers.size()) + " layers; at most " +
+                     std::to_string(kMaxLayers) + " are shown");
+    }
     int layerIndex = 0;
     for (const Layer& layer : timeline_->layers) {
+        if (layerIndex >= kMaxLayers) break;
         int placementIndex = 0;
         for (const Placement& p : layer.placements) {
-            int order = layerIndex * 100000 + placementIndex++;
+            if (placementIndex >= kMaxPlacementsPerLayer) {
+                reportMisuse("'" + className() + "' has more than " + std::to_string(kMaxPlacementsPerLayer) +
+                             " placements on layer " + std::to_string(layerIndex + 1));
+                break;
+            }
+            int order = layerIndex * kMaxPlacementsPerLayer + placementIndex++;
             if (!p.holds(frame)) continue;
             DisplayObject* existing = nullptr;
             for (size_t i = 0; i < childCount() && !existing; ++i)

@@ -66,6 +66,9 @@ public:
     uint64_t enteredTurn() const { return enteredTurn_; }
 
 protected:
+    void onAddedByCode() override {
+        if (!entered_) runFirstEntry();
+    }
     /// Finds a named child that the class needs; reports misuse when it is missing.
     template <class T>
     T* need(const std::string& name) {
@@ -77,8 +80,7 @@ protected:
 private:
     bool goTo(int frame, bool play, const std::string& what);
     void enterFrame(int frame);
-    void runScripts(int frame, const std::vector<std::weak_ptr<const bool>>& createdTokens,
-                    const std::vector<Clip*>& created);
+    void runScripts(int frame, const std::vector<WeakRef<Clip>>& created);
     std::vector<Clip*> syncChildren(int frame);
     void missing(const std::string& name) const;
     void markEntered();

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/clip.h"
 #include "engine/diagnostics.h"
-#include "engine/stage.h"
 
 namespace jt {
 namespace {
@@ -25,9 +23,9 @@ DisplayObject* DisplayObject::childByName(const std::string& name) const {
 }
 
 Stage* DisplayObject::stage() const {
-    const DisplayObject* o = this;
+    DisplayObject* o = const_cast<DisplayObject*>(this);
     while (o->parent_) o = o->parent_;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+    return o->asStage();
 }
 
 DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
@@ -41,9 +39,9 @@ DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
     }
     DisplayObject* raw = child.get();
     insertChild(std::move(child), -1);
-    // Under a clip, a new clip runs its first frame now; straight on the stage, at the next loop turn.
-    if (auto* clip = dynamic_cast<Clip*>(raw); clip && !clip->entered() && stage() && stage() != this)
-        clip->runFirstEntry();
+    // Under an attached object, a new clip runs its first frame now; straight on the stage, at the next
+    // loop turn.
+    if (Stage* s = stage(); s && asStage() != s) raw->onAddedByCode();
     return raw;
 }
 
@@ -148,30 +146,41 @@ double DisplayObject::height() const {
 }
 
 void DisplayObject::addListener(EventType type, ListenerId id, Handler handler) {
+    // Listeners of removed owners go first: a new owner may sit at a freed owner's address and so
+    // bring the same identity.
+    std::erase_if(listeners_, [](const Listener& l) { return !l.live(); });
     if (hasListener(type, id)) return;
-    listeners_.push_back({type, id, std::make_shared<Handler>(std::move(handler))});
+    listeners_.push_back({type, id, std::make_shared<Handler>(std::move(handler)), {}});
+}
+
+void DisplayObject::addListener(EventType type, ListenerId id, Handler handler, const DisplayObject& owner) {
+    std::erase_if(listeners_, [](const Listener& l) { return !l.live(); });
+    if (hasListener(type, id)) return;
+    if (owner.destroyed()) return;
+    listeners_.push_back({type, id, std::make_shared<Handler>(std::move(handler)), WeakRef<const DisplayObject>(&owner)});
 }
 
 void DisplayObject::removeListener(EventType type, ListenerId id) {
-    std::erase_if(listeners_, [&](const Listener& l) { return l.type == type && l.id == id; });
+    std::erase_if(listeners_, [&](const Listener& l) { return (l.type == type && l.id == id) || !l.live(); });
 }
 
 bool DisplayObject::hasListener(EventType type, ListenerId id) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const Listener& l) { return l.type == type && l.id == id; });
+                       [&](const Listener& l) { return l.type == type && l.id == id && l.live(); });
 }
 
 void DisplayObject::runListeners(Event& e) {
     // Walk a copy: handlers may add or remove listeners. A removed one is skipped, an added one waits
-    // for the next event.
+    // for the next event, and one whose owner has been removed meanwhile is never called.
+    std::erase_if(listeners_, [](const Listener& l) { return !l.live(); });
     std::vector<std::shared_ptr<Handler>> snapshot;
     for (const auto& l : listeners_)
         if (l.type == e.type) snapshot.push_back(l.handler);
-    auto alive = alive_;
+    WeakRef<DisplayObject> self(this);
     for (const auto& h : snapshot) {
-        if (!*alive) return;
+        if (!self) return;
         bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                      [&](const Listener& l) { return l.handler == h; });
+                                      [&](const Listener& l) { return l.handler == h && l.live(); });
         if (!stillThere) continue;
         e.currentTarget = this;
         (*h)(e);

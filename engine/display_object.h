@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/event.h"
 #include "engine/field.h"
 #include "engine/geometry.h"
+#include "engine/weak_ref.h"
 
 namespace jt {
 
@@ -50,8 +52,8 @@ public:
     void removeChild(DisplayObject* child);
     /// True once detached by removal (also for every descendant of a removed object).
     bool destroyed() const { return !*alive_; }
-    /// A token that turns false when the object is destroyed; async work holds it.
-    std::weak_ptr<const bool> aliveToken() const { return alive_; }
+    /// A token that turns false when the object is destroyed; WeakRef holds it.
+    LifeToken aliveToken() const { return alive_; }
 
     // [SECTION] placement
 
@@ -101,13 +103,21 @@ public:
 
     /// Appends a listener; one already on the list with the same identity is left as it is.
     void addListener(EventType type, ListenerId id, Handler handler);
+    /// Appends a listener that lives only as long as owner: once owner is removed it is never called
+    /// again, and it no longer counts as being on the list.
+    void addListener(EventType type, ListenerId id, Handler handler, const DisplayObject& owner);
     /// Removes a listener; a listener removed while its event is dispatched is not called after.
     void removeListener(EventType type, ListenerId id);
     bool hasListener(EventType type, ListenerId id) const;
-    /// Listens with member function Method of self (identity: self and Method).
+    /// Listens with member function Method of self (identity: self and Method). When self is a display
+    /// object, the listener lives only as long as self.
     template <auto Method, class T>
     void on(EventType type, T* self) {
-        addListener(type, listenerIdOf<Method>(self), [self](Event& e) { detail::methodTrampoline<Method>(self, e); });
+        Handler h = [self](Event& e) { detail::methodTrampoline<Method>(self, e); };
+        if constexpr (std::is_base_of_v<DisplayObject, T>)
+            addListener(type, listenerIdOf<Method>(self), std::move(h), *self);
+        else
+            addListener(type, listenerIdOf<Method>(self), std::move(h));
     }
     template <auto Method, class T>
     void off(EventType type, T* self) { removeListener(type, listenerIdOf<Method>(self)); }
@@ -129,6 +139,8 @@ public:
     virtual std::optional<Rect> contentBounds() const { return std::nullopt; }
     /// Frees every object removed since the last call (the end of a loop turn).
     static void collectGarbage();
+    /// The stage when this object is one (the root of an attached tree), else null.
+    virtual Stage* asStage() { return nullptr; }
 
     // Timeline bookkeeping: the placement this object was created for, and whether code has moved it.
     const Placement* placement() const { return placement_; }
@@ -142,13 +154,16 @@ protected:
     /// Called once when the object is detached by removal, before its descendants are marked.
     virtual void onDestroyed() {}
     virtual void onAttached() {}
+    /// Called when code adds this object under an object that is on a stage (not straight on the
+    /// stage itself); a clip runs its first frame here.
+    virtual void onAddedByCode() {}
     void markDestroyed();
+    /// Inserts a child at a timeline order (-1: above every timeline child).
+    void insertChild(std::unique_ptr<DisplayObject> child, int order);
+    /// Detaches a child and hands it to the end of the loop turn to be freed.
+    void detachChild(DisplayObject* child);
 
 private:
-    friend class Stage;
-    friend class Clip;
-    void insertChild(std::unique_ptr<DisplayObject> child, int order);
-    void detachChild(DisplayObject* child);
 
     std::string name_;
     std::string className_;
@@ -168,6 +183,8 @@ private:
         EventType type;
         ListenerId id;
         std::shared_ptr<Handler> handler;
+        WeakRef<const DisplayObject> owner;  ///< empty: not tied to any object
+        bool live() const { return owner.empty() || owner; }
     };
     std::vector<Listener> listeners_;
 };

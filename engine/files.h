@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/weak_ref.h"
+
 namespace jt {
 
 class DisplayObject;
@@ -33,7 +35,7 @@ public:
               std::function<void()> onError = {});
 
 private:
-    DisplayObject* owner_;
+    WeakRef<DisplayObject> owner_;
     std::shared_ptr<bool> alive_;
 };
 

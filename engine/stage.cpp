@@ -4,7 +4,7 @@
 
 #include "engine/clip.h"
 #include "engine/diagnostics.h"
-#include "engine/timer.h"
+#include "engine/stepped.h"
 
 namespace jt {
 namespace {
@@ -22,8 +22,8 @@ const DisplayObject* hitLeaf(const DisplayObject& o, Point stagePoint, const Tra
     return nullptr;
 }
 
-void collectClips(DisplayObject* o, std::vector<std::pair<Clip*, std::weak_ptr<const bool>>>& out) {
-    if (auto* c = dynamic_cast<Clip*>(o)) out.emplace_back(c, c->aliveToken());
+void collectClips(DisplayObject* o, std::vector<WeakRef<Clip>>& out) {
+    if (auto* c = dynamic_cast<Clip*>(o)) out.emplace_back(c);
     for (size_t i = 0; i < o->childCount(); ++i) collectClips(o->childAt(i), out);
 }
 
@@ -35,6 +35,9 @@ Stage::Stage(StageServices services) : services_(std::move(services)) {
 }
 
 Stage::~Stage() {
+    // Timers and tweens may outlive the stage (held outside the tree): they stop being stepped.
+    for (Stepped* s : stepped_) s->stage_ = nullptr;
+    stepped_.clear();
     setMisuseSink({});
     while (childCount() > 0) detachChild(childAt(childCount() - 1));
     collectGarbage();
@@ -68,19 +71,15 @@ DisplayObject* Stage::hitTest(Point p) {
 
 void Stage::dispatch(DisplayObject* target, Event& e) {
     e.target = target;
-    std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>> chain;
-    for (DisplayObject* o = target; o; o = o->parent()) chain.emplace_back(o, o->aliveToken());
-    for (auto& [o, alive] : chain) {
-        auto a = alive.lock();
-        if (a && *a) o->runListeners(e);
-    }
+    std::vector<WeakRef<DisplayObject>> chain;
+    for (DisplayObject* o = target; o; o = o->parent()) chain.emplace_back(o);
+    for (const WeakRef<DisplayObject>& o : chain)
+        if (DisplayObject* live = o.get()) live->runListeners(e);
 }
 
 void Stage::updateHover(DisplayObject* now) {
-    auto alive = hoveredAlive_.lock();
-    DisplayObject* before = (alive && *alive) ? hovered_ : nullptr;
+    DisplayObject* before = hovered_.get();
     hovered_ = now;
-    hoveredAlive_ = now ? now->aliveToken() : std::weak_ptr<const bool>{};
     if (before && before != now) {
         Event e{EventType::Leave};
         e.stagePoint = pointer_;
@@ -154,31 +153,24 @@ void Stage::startDrag(DisplayObject* object, Rect bounds) {
         return;
     }
     dragged_ = object;
-    draggedAlive_ = object->aliveToken();
     dragBounds_ = bounds;
     Point inParent = object->parent()->stageToLocal(pointer_);
     dragOffset_ = {object->x() - inParent.x, object->y() - inParent.y};
 }
 
-void Stage::stopDrag() {
-    dragged_ = nullptr;
-    draggedAlive_.reset();
-}
+void Stage::stopDrag() { dragged_.reset(); }
 
-DisplayObject* Stage::dragged() const {
-    auto a = draggedAlive_.lock();
-    return (a && *a) ? dragged_ : nullptr;
-}
+DisplayObject* Stage::dragged() const { return dragged_.get(); }
 
 void Stage::advanceClips() {
     for (size_t i = 0; i < childCount(); ++i)
         if (auto* c = dynamic_cast<Clip*>(childAt(i)); c && !c->entered()) c->runFirstEntry();
-    std::vector<std::pair<Clip*, std::weak_ptr<const bool>>> clips;
+    std::vector<WeakRef<Clip>> clips;
     clips.reserve(256);
     collectClips(this, clips);
-    for (auto& [c, alive] : clips) {
-        auto a = alive.lock();
-        if (!a || !*a || !c->entered() || c->enteredTurn() == turn_) continue;
+    for (const WeakRef<Clip>& ref : clips) {
+        Clip* c = ref.get();
+        if (!c || !c->entered() || c->enteredTurn() == turn_) continue;
         if (c->stage() != this) continue;
         c->advance();
     }
@@ -193,108 +185,6 @@ void Stage::turn(double elapsedMs, bool advanceFrames) {
     for (Stepped* s : snapshot)
         if (std::find(stepped_.begin(), stepped_.end(), s) != stepped_.end()) s->step(elapsedMs);
     collectGarbage();
-}
-
-// [SECTION] timers and tweens
-
-Stepped::~Stepped() { setActive(false); }
-
-void Stepped::setActive(bool active) {
-    if (active) {
-        if (stage_) return;
-        stage_ = owner_->stage();
-        if (!stage_) {
-            reportMisuse("timer or tween started while its owner '" + owner_->name() + "' is not on a stage");
-            return;
-        }
-        stage_->stepped_.push_back(this);
-    } else if (stage_) {
-        std::erase(stage_->stepped_, this);
-        stage_ = nullptr;
-    }
-}
-
-bool Stepped::ownerGone() const { return owner_->destroyed(); }
-
-void Timer::start() {
-    running_ = true;
-    setActive(true);
-}
-
-void Timer::stop() {
-    running_ = false;
-    gathered_ = 0;
-    setActive(false);
-}
-
-void Timer::step(double elapsedMs) {
-    if (!running_ || ownerGone() || delay_ <= 0) return;
-    gathered_ += elapsedMs;
-    while (running_ && gathered_ >= delay_ && !ownerGone()) {
-        gathered_ -= delay_;
-        onTick_();
-    }
-}
-
-Tween::Tween(DisplayObject& target, Property property, double from, double to, double durationMs)
-    : Stepped(target), property_(property), from_(from), to_(to), duration_(durationMs) {}
-
-void Tween::apply(double v) {
-    switch (property_) {
-        case Property::X: owner_->setX(v); break;
-        case Property::Y: owner_->setY(v); break;
-        case Property::Alpha: owner_->setAlpha(v); break;
-    }
-}
-
-void Tween::start() {
-    elapsed_ = 0;
-    running_ = true;
-    apply(from_);
-    setActive(true);
-}
-
-void Tween::stop() {
-    running_ = false;
-    setActive(false);
-}
-
-void Tween::step(double elapsedMs) {
-    if (!running_ || ownerGone()) return;
-    elapsed_ += elapsedMs;
-    double t = duration_ <= 0 ? 1 : std::min(1.0, elapsed_ / duration_);
-    apply(from_ + (to_ - from_) * t);
-    if (t >= 1) {
-        stop();
-        if (onFinish_) onFinish_();
-    }
-}
-
-// [SECTION] file reads
-
-FileLoad::FileLoad(DisplayObject& owner) : owner_(&owner), alive_(std::make_shared<bool>(true)) {}
-
-FileLoad::~FileLoad() { *alive_ = false; }
-
-void FileLoad::load(const std::string& path, std::function<void(const std::string&)> onComplete,
-                    std::function<void()> onError) {
-    Stage* s = owner_->stage();
-    if (!s) {
-        reportMisuse("FileLoad: '" + owner_->name() + "' must be on a stage to read '" + path + "'");
-        return;
-    }
-    std::weak_ptr<bool> self = alive_;
-    std::weak_ptr<const bool> owner = owner_->aliveToken();
-    s->files().read(path, [self, owner, onComplete = std::move(onComplete), onError = std::move(onError)](
-                              bool ok, std::string data) {
-        auto a = self.lock();
-        auto o = owner.lock();
-        if (!a || !*a || !o || !*o) return;
-        if (ok)
-            onComplete(data);
-        else if (onError)
-            onError();
-    });
 }
 
 }  // namespace jt

@@ -88,10 +88,10 @@ public:
     uint64_t turnCount() const { return turn_; }
 
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, kStageWidth, kStageHeight}; }
+    Stage* asStage() override { return this; }
 
 private:
     friend class Stepped;
-    friend class FileLoad;
     void dispatch(DisplayObject* target, Event& e);
     void updateHover(DisplayObject* now);
     void updateDrag();
@@ -101,10 +101,8 @@ private:
     uint64_t turn_ = 0;
     bool exitRequested_ = false;
     Point pointer_{};
-    DisplayObject* hovered_ = nullptr;
-    std::weak_ptr<const bool> hoveredAlive_;
-    DisplayObject* dragged_ = nullptr;
-    std::weak_ptr<const bool> draggedAlive_;
+    WeakRef<DisplayObject> hovered_;
+    WeakRef<DisplayObject> dragged_;
     Rect dragBounds_{};
     Point dragOffset_{};
     std::vector<Stepped*> stepped_;

@@ -32,6 +32,11 @@ struct Placement {
     Keyframe at(int frame) const;
 };
 
+/// A timeline holds at most this many layers, and a layer this many placements: a child's stacking order is
+/// its layer × kMaxPlacementsPerLayer + its place in the layer.
+inline constexpr int kMaxLayers = 1000;
+inline constexpr int kMaxPlacementsPerLayer = 10000;
+
 struct Layer {
     std::string name;
     std::vector<Placement> placements;

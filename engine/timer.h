@@ -1,31 +1,14 @@
 #pragma once
-// Repeating timers and linear tweens, advanced by the loop's elapsed time. Neither reaches an owner
-// that has been removed.
+// Repeating timers, advanced by the loop's elapsed time. A timer never ticks for an owner that has been
+// removed.
 
 #include <functional>
-#include <memory>
+
+#include "engine/stepped.h"
+// Tweens have their own header; it stays reachable through this one for code written against it.
+#include "engine/tween.h"
 
 namespace jt {
-
-class DisplayObject;
-class Stage;
-
-/// Something the stage steps by elapsed milliseconds each loop turn.
-class Stepped {
-public:
-    virtual ~Stepped();
-    virtual void step(double elapsedMs) = 0;
-
-protected:
-    explicit Stepped(DisplayObject& owner) : owner_(&owner) {}
-    /// Starts or stops being stepped; needs the owner to be on a stage to start.
-    void setActive(bool active);
-    bool ownerGone() const;
-    DisplayObject* owner_;
-
-private:
-    Stage* stage_ = nullptr;
-};
 
 /// Calls its tick function every delayMs while running.
 class Timer : public Stepped {
@@ -43,26 +26,6 @@ private:
     double gathered_ = 0;
     bool running_ = false;
     std::function<void()> onTick_;
-};
-
-/// Moves one property of a display object linearly from a value to another over a duration.
-class Tween : public Stepped {
-public:
-    enum class Property { X, Y, Alpha };
-    Tween(DisplayObject& target, Property property, double from, double to, double durationMs);
-    /// Sets the start value at once, then moves it on each loop turn.
-    void start();
-    void stop();
-    bool running() const { return running_; }
-    void onFinish(std::function<void()> f) { onFinish_ = std::move(f); }
-    void step(double elapsedMs) override;
-
-private:
-    void apply(double v);
-    Property property_;
-    double from_, to_, duration_, elapsed_ = 0;
-    bool running_ = false;
-    std::function<void()> onFinish_;
 };
 
 }  // namespace jt

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <pugixml.hpp>
 
+#include "engine/format.h"
 #include "engine/graphics.h"
 
 namespace jt::lib {
@@ -19,10 +21,36 @@ std::string Fault::message() const {
     if (!symbol.empty()) m += "symbol '" + symbol + "', ";
     if (!instance.empty()) m += "instance '" + instance + "', ";
     if (m.size() >= 2 && m.compare(m.size() - 2, 2, ", ") == 0) m.replace(m.size() - 2, 2, ": ");
-    return m + what;
+    m += what;
+    // One line whatever the library holds: control characters (a name with "&#10;") are shown escaped.
+    std::string out;
+    for (unsigned char c : m) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        } else out += char(c);
+    }
+    return out;
 }
 
 namespace {
+
+// What the library may hold. Anything beyond is a mistake in the data, refused at load rather than
+// left to overflow, exhaust memory or recurse without end when the lesson starts.
+struct Range {
+    double lo, hi;
+};
+constexpr Range kCoordinate{-100000, 100000};  // x and y of placements, keys and masks
+constexpr Range kScale{-100, 100};
+constexpr Range kAlpha{0, 1};
+constexpr Range kSide{0, 16384};  // widths and heights of boxes and masks
+constexpr Range kTextSize{1, 1000};
+constexpr int kMaxFrames = 10000;
+constexpr int kMaxNesting = 32;          // symbols placed inside symbols, the outermost counted
+constexpr long kMaxObjects = 100000;     // objects one instance can hold over all its frames
 
 // One library file as read, for line numbers.
 struct Source {
@@ -56,18 +84,41 @@ struct Loader {
         out = std::strtod(s, &end);
         return end && *end == '\0';
     }
+    static std::string span(Range r) { return formatNumber(r.lo) + ".." + formatNumber(r.hi); }
     static bool integer(const std::string& s, int& out) {
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         return r.ec == std::errc() && r.ptr == s.data() + s.size();
     }
-    // Reads an optional numeric attribute; a present but malformed one is a fault.
+    // Reads an optional numeric attribute; a present one that is malformed, not finite or outside its
+    // range is a fault.
     bool attr(const Source& src, const pugi::xml_node& n, const char* name, double& out, const std::string& sym,
-              const std::string& inst) {
+              const std::string& inst, Range range) {
         pugi::xml_attribute a = n.attribute(name);
         if (!a) return true;
-        if (!number(a.value(), out))
+        double v = 0;
+        if (!number(a.value(), v))
             return fail(src, n, sym, inst, std::string("attribute '") + name + "' is not a number: '" + a.value() + "'");
+        if (!std::isfinite(v) || v < range.lo || v > range.hi)
+            return fail(src, n, sym, inst,
+                        std::string("attribute '") + name + "' = '" + a.value() + "' is not a number within " + span(range));
+        out = v;
         return true;
+    }
+    // The four sides of a <mask>.
+    bool mask(const Source& src, const pugi::xml_node& m, Rect& r, const std::string& sym, const std::string& inst) {
+        return attr(src, m, "x", r.x, sym, inst, kCoordinate) && attr(src, m, "y", r.y, sym, inst, kCoordinate) &&
+               attr(src, m, "w", r.w, sym, inst, kSide) && attr(src, m, "h", r.h, sym, inst, kSide);
+    }
+    // The placement values of a placement's own attributes or of one of its keys.
+    bool placementValues(const Source& src, const pugi::xml_node& n, Keyframe& k, const std::string& sym,
+                         const std::string& inst) {
+        double scale = std::nan("");
+        if (!attr(src, n, "x", k.x, sym, inst, kCoordinate) || !attr(src, n, "y", k.y, sym, inst, kCoordinate) ||
+            !attr(src, n, "scale", scale, sym, inst, kScale))
+            return false;
+        if (!std::isnan(scale)) k.scaleX = k.scaleY = scale;
+        return attr(src, n, "scaleX", k.scaleX, sym, inst, kScale) && attr(src, n, "scaleY", k.scaleY, sym, inst, kScale) &&
+               attr(src, n, "alpha", k.alpha, sym, inst, kAlpha);
     }
     bool intAttr(const Source& src, const pugi::xml_node& n, const char* name, int& out, const std::string& sym,
                  const std::string& inst) {
@@ -91,6 +142,110 @@ struct Loader {
         return true;
     }
 };
+
+// What one symbol places: the symbols (with where each is placed) and how many other objects.
+struct Placed {
+    const Source* src;
+    pugi::xml_node node;
+    std::string symbol;
+    std::string instance;
+};
+struct Contents {
+    const Source* src = nullptr;
+    pugi::xml_node node;
+    std::vector<Placed> symbols;
+    long others = 0;
+};
+
+std::string chainText(const std::vector<const std::string*>& chain) {
+    auto join = [&](size_t from, size_t to) {
+        std::string out;
+        for (size_t i = from; i < to; ++i) out += (out.empty() ? "" : " > ") + *chain[i];
+        return out;
+    };
+    if (chain.size() <= 8) return join(0, chain.size());
+    return join(0, 3) + " > ... > " + join(chain.size() - 3, chain.size()) + " (" + std::to_string(chain.size() - 1) +
+           " placements)";
+}
+
+// Refuses symbols that place themselves through others, nest deeper than kMaxNesting, or whose one
+// instance would hold more than kMaxObjects objects. The walk keeps its own stack, so a chain of any
+// length is checked without recursing.
+bool checkNesting(Loader& L, const std::vector<std::string>& order, const std::map<std::string, Contents>& contents) {
+    enum class State { New, Open, Done };
+    std::map<std::string, State> state;
+    std::map<std::string, int> depth;
+    std::map<std::string, long> objects;
+    struct Step {
+        const std::string* cls;
+        size_t next;
+    };
+    for (const std::string& start : order) {
+        if (state[start] != State::New) continue;
+        state[start] = State::Open;
+        std::vector<Step> stack{{&start, 0}};
+        while (!stack.empty()) {
+            const std::string& cls = *stack.back().cls;
+            const Contents& c = contents.at(cls);
+            if (stack.back().next < c.symbols.size()) {
+                const Placed& pl = c.symbols[stack.back().next++];
+                State& st = state[pl.symbol];
+                if (st == State::Open) {
+                    std::vector<const std::string*> chain;
+                    auto from = std::find_if(stack.begin(), stack.end(), [&](const Step& s) { return *s.cls == pl.symbol; });
+                    for (auto it = from; it != stack.end(); ++it) chain.push_back(it->cls);
+                    chain.push_back(&pl.symbol);
+                    return L.fail(*pl.src, pl.node, cls, pl.instance,
+                                  "placing '" + pl.symbol + "' makes a cycle: " + chainText(chain));
+                }
+                if (st == State::New) {
+                    st = State::Open;
+                    stack.push_back({&pl.symbol, 0});
+                }
+                continue;
+            }
+            int d = 1;
+            long n = 1 + c.others;
+            const Placed* deepest = nullptr;
+            for (const Placed& pl : c.symbols) {
+                if (1 + depth[pl.symbol] > d) {
+                    d = 1 + depth[pl.symbol];
+                    deepest = &pl;
+                }
+                n = std::min(kMaxObjects + 1, n + objects[pl.symbol]);
+            }
+            if (d > kMaxNesting)
+                return L.fail(*deepest->src, deepest->node, cls, deepest->instance,
+                              "placing '" + deepest->symbol + "' nests symbols " + std::to_string(d) +
+                                  " levels deep, more than " + std::to_string(kMaxNesting));
+            if (n > kMaxObjects)
+                return L.fail(*c.src, c.node, cls, "",
+                              "one instance would hold more than " + std::to_string(kMaxObjects) + " objects");
+            depth[cls] = d;
+            objects[cls] = n;
+            state[cls] = State::Done;
+            stack.pop_back();
+        }
+    }
+    return true;
+}
+
+// A file named by the library, relative to the assets folder, in the form the program opens it by; or
+// nothing when the name is absolute or leads outside the folder, symbolic links followed.
+std::optional<fs::path> insideAssets(const fs::path& assets, const std::string& name, const fs::path& folder = {}) {
+    fs::path given(name);
+    if (given.empty() || given.has_root_name() || given.has_root_directory()) return std::nullopt;
+    fs::path rel = (folder / given).lexically_normal();
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(assets, ec);
+    if (ec) return std::nullopt;
+    fs::path resolved = fs::weakly_canonical(assets / rel, ec);
+    if (ec) return std::nullopt;
+    fs::path within = resolved.lexically_relative(base);
+    if (within.empty() || *within.begin() == "..") return std::nullopt;
+    return rel;
+}
 
 std::string trimmed(std::string s) {
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -124,6 +279,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
     };
     std::vector<Pending> pending;
     std::map<std::string, const Pending*> byClass;
+    std::map<std::string, Contents> contents;
 
     for (const auto& f : files) {
         auto src = std::make_unique<Source>();
@@ -165,8 +321,8 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
         const std::string& cls = p.cls;
         auto tl = std::make_shared<Timeline>();
         if (!L.intAttr(src, p.node, "frames", tl->frames, cls, "")) return nullptr;
-        if (tl->frames < 1) {
-            L.fail(src, p.node, cls, "", "frames must be 1 or more");
+        if (tl->frames < 1 || tl->frames > kMaxFrames) {
+            L.fail(src, p.node, cls, "", "frames must lie within 1.." + std::to_string(kMaxFrames));
             return nullptr;
         }
         std::istringstream labels(p.node.attribute("labels").value());
@@ -201,7 +357,14 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
         }
 
         std::set<std::string> names;
+        Contents& placed = contents[cls];
+        placed.src = &src;
+        placed.node = p.node;
         for (pugi::xml_node layerNode : p.node.children("layer")) {
+            if (tl->layers.size() >= size_t(kMaxLayers)) {
+                L.fail(src, layerNode, cls, "", "more than " + std::to_string(kMaxLayers) + " layers");
+                return nullptr;
+            }
             Layer layer;
             layer.name = layerNode.attribute("name").value();
             for (pugi::xml_node n : layerNode.children()) {
@@ -209,6 +372,10 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 std::string kind = n.name();
                 Placement pl;
                 pl.name = n.attribute("name").value();
+                if (layer.placements.size() >= size_t(kMaxPlacementsPerLayer)) {
+                    L.fail(src, n, cls, pl.name, "more than " + std::to_string(kMaxPlacementsPerLayer) + " placements on one layer");
+                    return nullptr;
+                }
                 pl.to = tl->frames;
                 if (!L.intAttr(src, n, "from", pl.from, cls, pl.name) || !L.intAttr(src, n, "to", pl.to, cls, pl.name))
                     return nullptr;
@@ -219,24 +386,12 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                     return nullptr;
                 }
                 Keyframe k{pl.from};
-                double scale = 1;
-                if (!L.attr(src, n, "x", k.x, cls, pl.name) || !L.attr(src, n, "y", k.y, cls, pl.name) ||
-                    !L.attr(src, n, "scale", scale, cls, pl.name))
-                    return nullptr;
-                k.scaleX = k.scaleY = scale;
-                if (!L.attr(src, n, "scaleX", k.scaleX, cls, pl.name) || !L.attr(src, n, "scaleY", k.scaleY, cls, pl.name) ||
-                    !L.attr(src, n, "alpha", k.alpha, cls, pl.name))
-                    return nullptr;
+                if (!L.placementValues(src, n, k, cls, pl.name)) return nullptr;
                 pl.keys.push_back(k);
                 for (pugi::xml_node kn : n.children("key")) {
                     Keyframe nk = pl.keys.back();
                     if (!L.intAttr(src, kn, "frame", nk.frame, cls, pl.name)) return nullptr;
-                    double s = -1;
-                    if (!L.attr(src, kn, "x", nk.x, cls, pl.name) || !L.attr(src, kn, "y", nk.y, cls, pl.name) ||
-                        !L.attr(src, kn, "scale", s, cls, pl.name) || !L.attr(src, kn, "scaleX", nk.scaleX, cls, pl.name) ||
-                        !L.attr(src, kn, "scaleY", nk.scaleY, cls, pl.name) || !L.attr(src, kn, "alpha", nk.alpha, cls, pl.name))
-                        return nullptr;
-                    if (s >= 0) nk.scaleX = nk.scaleY = s;
+                    if (!L.placementValues(src, kn, nk, cls, pl.name)) return nullptr;
                     if (nk.frame <= pl.keys.back().frame || nk.frame > pl.to) {
                         L.fail(src, kn, cls, pl.name,
                                "key frame " + std::to_string(nk.frame) + " must follow the previous key and lie within " +
@@ -248,9 +403,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 std::optional<Rect> mask;
                 if (pugi::xml_node m = n.child("mask")) {
                     Rect r;
-                    if (!L.attr(src, m, "x", r.x, cls, pl.name) || !L.attr(src, m, "y", r.y, cls, pl.name) ||
-                        !L.attr(src, m, "w", r.w, cls, pl.name) || !L.attr(src, m, "h", r.h, cls, pl.name))
-                        return nullptr;
+                    if (!L.mask(src, m, r, cls, pl.name)) return nullptr;
                     mask = r;
                 }
                 std::string targetAttr = n.attribute("target").value();
@@ -262,7 +415,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 std::function<std::unique_ptr<DisplayObject>()> make;
                 double w = 0, h = 0;
                 auto box = [&](const std::string& what) {
-                    if (!L.attr(src, n, "w", w, cls, pl.name) || !L.attr(src, n, "h", h, cls, pl.name)) return false;
+                    if (!L.attr(src, n, "w", w, cls, pl.name, kSide) || !L.attr(src, n, "h", h, cls, pl.name, kSide)) return false;
                     if (w > 0 && h > 0) return true;
                     return L.fail(src, n, cls, pl.name, what + " needs a box: w and h above 0");
                 };
@@ -281,27 +434,39 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "a symbol cannot place itself");
                         return nullptr;
                     }
+                    placed.symbols.push_back({&src, n, symbol, pl.name});
                     make = [raw, symbol] { return std::unique_ptr<DisplayObject>(raw->make(symbol)); };
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
                     if (!box("image '" + file + "'")) return nullptr;
-                    if (file.empty() || !fs::is_regular_file(assets / "art" / file)) {
+                    std::optional<fs::path> path = file.empty() ? fs::path() : insideAssets(assets, file, "art");
+                    if (!path) {
+                        L.fail(src, n, cls, pl.name, "art file '" + file + "' lies outside the assets folder");
+                        return nullptr;
+                    }
+                    if (file.empty() || !fs::is_regular_file(assets / *path)) {
                         L.fail(src, n, cls, pl.name, "missing art file 'art/" + file + "'");
                         return nullptr;
                     }
-                    make = [path = "art/" + file, w, h] { return std::unique_ptr<DisplayObject>(new Image(path, w, h)); };
+                    make = [path = path->generic_string(), w, h] { return std::unique_ptr<DisplayObject>(new Image(path, w, h)); };
                 } else if (kind == "rect") {
                     uint32_t rgba = 0xffffffff;
                     if (!color(rgba) || !box("rect")) return nullptr;
                     make = [rgba, w, h] { return std::unique_ptr<DisplayObject>(new Fill(rgba, w, h)); };
                 } else if (kind == "text") {
                     TextStyle style;
-                    style.font = n.attribute("font").value();
-                    if (style.font.empty() || !fs::is_regular_file(assets / style.font)) {
-                        L.fail(src, n, cls, pl.name, "missing font file '" + style.font + "'");
+                    std::string font = n.attribute("font").value();
+                    std::optional<fs::path> path = font.empty() ? fs::path() : insideAssets(assets, font);
+                    if (!path) {
+                        L.fail(src, n, cls, pl.name, "font file '" + font + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (!L.attr(src, n, "size", style.size, cls, pl.name) || !color(style.color)) return nullptr;
+                    if (font.empty() || !fs::is_regular_file(assets / *path)) {
+                        L.fail(src, n, cls, pl.name, "missing font file '" + font + "'");
+                        return nullptr;
+                    }
+                    style.font = path->generic_string();
+                    if (!L.attr(src, n, "size", style.size, cls, pl.name, kTextSize) || !color(style.color)) return nullptr;
                     std::string align = n.attribute("align").value();
                     if (align == "center") style.align = Align::Center;
                     else if (align == "right") style.align = Align::Right;
@@ -320,6 +485,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                     L.fail(src, n, cls, pl.name, "unknown placement <" + kind + ">; use place, image, rect or text");
                     return nullptr;
                 }
+                if (kind != "place") ++placed.others;
                 pl.create = [make = std::move(make), mask, target] {
                     std::unique_ptr<DisplayObject> o = make();
                     if (o && mask) o->setMask(mask);
@@ -344,13 +510,14 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
         }
         if (pugi::xml_node m = p.node.child("mask")) {
             Rect r;
-            if (!L.attr(src, m, "x", r.x, cls, "") || !L.attr(src, m, "y", r.y, cls, "") || !L.attr(src, m, "w", r.w, cls, "") ||
-                !L.attr(src, m, "h", r.h, cls, ""))
-                return nullptr;
+            if (!L.mask(src, m, r, cls, "")) return nullptr;
             raw->masks_[cls] = r;
         }
         raw->symbols_[cls] = std::move(sym);
     }
+    std::vector<std::string> order;
+    for (const Pending& p : pending) order.push_back(p.cls);
+    if (!checkNesting(L, order, contents)) return nullptr;
     if (raw->root_.empty()) {
         fault = Fault{sources.front()->name, 0, "", "", "no root symbol: mark the main stage's symbol with root=\"true\""};
         return nullptr;

@@ -21,7 +21,8 @@ struct Fault {
     std::string symbol;    ///< "" when not inside a symbol
     std::string instance;  ///< "" when not about one placement
     std::string what;
-    /// "FILE:LINE: symbol 'S', instance 'I': WHAT" (the parts that are known).
+    /// "FILE:LINE: symbol 'S', instance 'I': WHAT" (the parts that are known), on one line: control
+    /// characters are written as \n, \t or \xNN.
     std::string message() const;
 };
 

@@ -26,6 +26,13 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
         *error = std::string("cannot open: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL_image's SVG loader leaks its parse result for text that is not an SVG document: such files
+    // are turned away before it.
+    if (isSvg(file) && !IMG_isSVG(rw)) {
+        SDL_RWclose(rw);
+        *error = "cannot read: not an SVG document";
+        return nullptr;
+    }
     SDL_Surface* s = isSvg(file) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!s) {
@@ -69,7 +76,7 @@ size_t ArtRasterPool::start(std::string file, int w, int h) {
         jobs_.push_back({std::move(file), w, h, index});
         ++pending_;
         // One worker per queued piece up to the limit: a batch of one costs one thread, not a pool.
-        if (workers_.size() < threads_ && workers_.size() < pending_) workers_.emplace_back([this] { work(); });
+        if (workers_.size() < threads_ && workers_.size() < pending_) workers_.emplace_back([this] { work(); SDL_TLSCleanup(); });
     }
     wake_.notify_one();
     return index;
@@ -107,7 +114,7 @@ void ArtRasterPool::work() {
 // [SECTION] text
 
 TextRasterThread::TextRasterThread() {
-    worker_ = std::thread([this] { work(); });
+    worker_ = std::thread([this] { work(); SDL_TLSCleanup(); });
 }
 
 TextRasterThread::~TextRasterThread() {

@@ -112,7 +112,7 @@ bool MixerAudio::open(std::string* error) {
     device_ = Device::Open;
     int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
-    worker_ = std::thread([this] { decodeLoop(); });
+    worker_ = std::thread([this] { decodeLoop(); SDL_TLSCleanup(); });
     return true;
 }
 

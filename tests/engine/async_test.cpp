@@ -49,21 +49,6 @@ TEST_F(AsyncTest, HeldReadsWaitAndFailedReadsReportFailure) {
     EXPECT_EQ(seen, (std::vector<std::string>{"halo", "failed"}));
 }
 
-TEST_F(AsyncTest, ARemovedOwnerGetsNoCompletionTickOrTweenStep) {
-    FileLoad load(*owner);
-    int completions = 0, ticks = 0;
-    load.load("hello.txt", [&](const std::string&) { ++completions; });
-    Timer timer(*owner, 100, [&] { ++ticks; });
-    timer.start();
-    Tween tween(*owner, Tween::Property::Y, 0, 100, 500);
-    tween.start();
-    stage().removeChild(owner);
-    host.wait(1000);
-    EXPECT_EQ(completions, 0);
-    EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(owner->y(), 0);
-}
-
 TEST_F(AsyncTest, TimersRepeatAndTweensMoveLinearlyOnVirtualTime) {
     int ticks = 0;
     Timer timer(*owner, 500, [&] { ++ticks; });

@@ -11,32 +11,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A throwaway assets folder with one library file, an art file and a font.
+// A throwaway assets folder with one library file, an art file and a font, and beside the folder a
+// file that the library must not reach.
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("jt-lib-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        root = fs::temp_directory_path() / ("jt-lib-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = root / "assets";
+        fs::remove_all(root);
         fs::create_directories(dir / "library");
         fs::create_directories(dir / "art");
         fs::create_directories(dir / "fonts");
         std::ofstream(dir / "art" / "box.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
         std::ofstream(dir / "fonts" / "f.ttf") << "x";
+        std::ofstream(root / "secret.ttf") << "x";
+        fs::create_symlink(root / "secret.ttf", dir / "art" / "link.svg");
         registry.add("mcPanel", [] { return std::make_unique<Clip>(); }, {"btnGo"});
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(root); }
     void write(const std::string& body, const std::string& file = "a.xml") {
         std::ofstream(dir / "library" / file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<library>\n" << body << "</library>\n";
     }
     std::unique_ptr<Library> load() { return Library::load(dir, registry, fault); }
 
-    fs::path dir;
+    fs::path root, dir;
     Registry registry;
     Fault fault;
 };
 
 const char* kRoot = "<symbol class=\"Main\" root=\"true\" frames=\"3\"/>\n";
+
+// Symbols S0 … S(n-1), one a line from line 4, each placing the next as instance "k"; the last places
+// S0 when the chain closes.
+std::string chain(int n, bool closed = false) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += "<symbol class=\"S" + std::to_string(i) + "\"><layer>";
+        if (i + 1 < n || closed) out += "<place name=\"k\" symbol=\"S" + std::to_string((i + 1) % n) + "\"/>";
+        out += "</layer></symbol>\n";
+    }
+    return out;
+}
+
+// Symbols W0 … W(levels-1), each placing `wide` instances of the next.
+std::string tree(int levels, int wide) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) {
+        out += "<symbol class=\"W" + std::to_string(i) + "\"><layer>";
+        for (int j = 0; i + 1 < levels && j < wide; ++j) out += "<place symbol=\"W" + std::to_string(i + 1) + "\"/>";
+        out += "</layer></symbol>\n";
+    }
+    return out;
+}
+
+// A symbol X on line 4 with one placement on line 5.
+std::string placing(const std::string& placement) {
+    return std::string(kRoot) + "<symbol class=\"X\" frames=\"4\">\n<layer>" + placement + "</layer>\n</symbol>\n";
+}
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
 
 TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndInstance) {
     struct Case {
@@ -64,6 +102,48 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
         {"key outside", std::string(kRoot) + "<symbol class=\"X\" frames=\"4\">\n<layer><place name=\"k\" symbol=\"Main\" to=\"3\"><key frame=\"4\" x=\"1\"/></place></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'k': key frame 4 must follow the previous key and lie within 1..3"},
         {"no root", "<symbol class=\"X\"/>\n", "library/a.xml: no root symbol: mark the main stage's symbol with root=\"true\""},
+        {"line break in a name", placing("<place name=\"a&#10;b\" symbol=\"mcNope\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'a\\nb': unknown symbol 'mcNope'"},
+        // Nesting that would recurse without end or build without end when the lesson starts.
+        {"cycle", std::string(kRoot) + "<symbol class=\"A\">\n<layer><place name=\"b\" symbol=\"B\"/></layer>\n</symbol>\n"
+                  "<symbol class=\"B\">\n<layer><place name=\"a\" symbol=\"A\"/></layer>\n</symbol>\n",
+         "library/a.xml:8: symbol 'B', instance 'a': placing 'A' makes a cycle: A > B > A"},
+        {"long cycle", std::string(kRoot) + chain(20, true),
+         "library/a.xml:23: symbol 'S19', instance 'k': placing 'S0' makes a cycle: S0 > S1 > S2 > ... > S18 > S19 > S0 (20 placements)"},
+        {"chain 100000 deep", std::string(kRoot) + chain(100000),
+         "library/a.xml:99971: symbol 'S99967', instance 'k': placing 'S99968' nests symbols 33 levels deep, more than 32"},
+        {"instances without end", std::string(kRoot) + tree(6, 10),
+         "library/a.xml:4: symbol 'W0': one instance would hold more than 100000 objects"},
+        // Numbers that are not numbers or are far outside what a stage can show.
+        {"nan x", placing("<place name=\"k\" symbol=\"Main\" x=\"nan\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'x' = 'nan' is not a number within -100000..100000"},
+        {"infinite key y", placing("<place name=\"k\" symbol=\"Main\"><key frame=\"2\" y=\"-inf\"/></place>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'y' = '-inf' is not a number within -100000..100000"},
+        {"huge scale", placing("<place name=\"k\" symbol=\"Main\" scale=\"1e300\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'scale' = '1e300' is not a number within -100..100"},
+        {"alpha above 1", placing("<place name=\"k\" symbol=\"Main\"><key frame=\"3\" alpha=\"2\"/></place>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'alpha' = '2' is not a number within 0..1"},
+        {"negative mask", placing("<place name=\"k\" symbol=\"Main\"><mask x=\"0\" y=\"0\" w=\"10\" h=\"-5\"/></place>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'h' = '-5' is not a number within 0..16384"},
+        {"giant image", placing("<image name=\"pic\" src=\"box.svg\" w=\"1e9\" h=\"10\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'pic': attribute 'w' = '1e9' is not a number within 0..16384"},
+        {"giant text", placing("<text name=\"capt\" font=\"fonts/f.ttf\" size=\"1e6\" w=\"9\" h=\"9\">Hi</text>"),
+         "library/a.xml:5: symbol 'X', instance 'capt': attribute 'size' = '1e6' is not a number within 1..1000"},
+        {"frames", std::string(kRoot) + "<symbol class=\"X\" frames=\"2000000000\"/>\n",
+         "library/a.xml:4: symbol 'X': frames must lie within 1..10000"},
+        {"layers", std::string(kRoot) + "<symbol class=\"X\">\n" + repeated("<layer/>", 1000) + "\n<layer/>\n</symbol>\n",
+         "library/a.xml:6: symbol 'X': more than 1000 layers"},
+        // Files outside the assets folder, however named.
+        {"art upwards", placing("<image name=\"pic\" src=\"../../etc/passwd\" w=\"1\" h=\"1\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'pic': art file '../../etc/passwd' lies outside the assets folder"},
+        {"art absolute", placing("<image name=\"pic\" src=\"/etc/passwd\" w=\"1\" h=\"1\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'pic': art file '/etc/passwd' lies outside the assets folder"},
+        {"art through a link", placing("<image name=\"pic\" src=\"link.svg\" w=\"1\" h=\"1\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'pic': art file 'link.svg' lies outside the assets folder"},
+        {"font beside the folder", placing("<text name=\"capt\" font=\"fonts/../../secret.ttf\" w=\"9\" h=\"9\">Hi</text>"),
+         "library/a.xml:5: symbol 'X', instance 'capt': font file 'fonts/../../secret.ttf' lies outside the assets folder"},
+        {"font absolute", placing("<text name=\"capt\" font=\"/etc/passwd\" w=\"9\" h=\"9\">Hi</text>"),
+         "library/a.xml:5: symbol 'X', instance 'capt': font file '/etc/passwd' lies outside the assets folder"},
     };
     for (const Case& c : cases) {
         write(c.body);
@@ -103,6 +183,16 @@ TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->color(), 0xbde6ff80u);
     EXPECT_EQ(lib->make("mcUnknown"), nullptr);
+}
+
+TEST_F(LibraryTest, ArtAndFontsAreOpenedByThePathsThatWereChecked) {
+    write(placing("<image name=\"pic\" src=\"./sub/../box.svg\" w=\"1\" h=\"1\"/>"
+                  "<text name=\"capt\" font=\"fonts/../fonts/f.ttf\" w=\"9\" h=\"9\">Hi</text>"));
+    auto lib = load();
+    ASSERT_NE(lib, nullptr) << fault.message();
+    auto x = lib->make("X");
+    EXPECT_EQ(x->child<Image>("pic")->path(), "art/box.svg");
+    EXPECT_EQ(x->child<TextField>("capt")->style().font, "fonts/f.ttf");
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What the stage steps by elapsed time on every loop turn (timers and tweens), tied to an owner: once
+// the owner is removed, nothing of it is stepped or called again.
+
+#include <memory>
+
+#include "engine/weak_ref.h"
+
+namespace jt {
+
+class DisplayObject;
+class Stage;
+
+/// Something the stage steps by elapsed milliseconds each loop turn while it is active.
+class Stepped {
+public:
+    virtual ~Stepped();
+    virtual void step(double elapsedMs) = 0;
+
+protected:
+    explicit Stepped(DisplayObject& owner);
+    /// A copy has the same owner and is active when the original is.
+    Stepped(const Stepped& other);
+    Stepped& operator=(const Stepped& other);
+    /// Starts or stops being stepped. Starting needs the owner on a stage; an owner that has been
+    /// removed starts nothing.
+    void setActive(bool active);
+    bool ownerGone() const { return !owner_; }
+    /// A token that expires when this object is destroyed, for callers that run code which may do it.
+    std::weak_ptr<const bool> selfToken() const { return self_; }
+
+    WeakRef<DisplayObject> owner_;
+
+private:
+    friend class Stage;
+    Stage* stage_ = nullptr;  // the stage stepping this, or null; the stage clears it when it goes
+    std::shared_ptr<bool> self_ = std::make_shared<bool>(true);
+};
+
+}  // namespace jt
