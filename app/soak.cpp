@@ -634,7 +634,7 @@ std::string kind(const std::string& fault) { return fault.substr(0, fault.find('
 // Replays events on a fresh launch; the index of the event after which a fault of that kind shows,
 // or -1.
 long firstFault(const Lesson& lesson, const SoakOptions& opt, uint64_t seed, const std::vector<Event>& events,
-                const std::string& wanted, std::string* message) {
+                const std::string& wanted, std::string* message, std::string* section = nullptr) {
     SoakSession s(lesson, opt.assets, seed);
     SoakChecker checker(lesson);
     for (size_t i = 0; i < events.size() && !s.ended(); ++i) {
@@ -642,6 +642,7 @@ long firstFault(const Lesson& lesson, const SoakOptions& opt, uint64_t seed, con
         for (const auto& f : checker.check(s))
             if (kind(f) == wanted) {
                 if (message) *message = f;
+                if (section) *section = s.main().currentLabel();
                 return long(i);
             }
     }
@@ -678,6 +679,24 @@ std::vector<Event> shorten(const Lesson& lesson, const SoakOptions& opt, uint64_
         }
     }
     return events;
+}
+
+// Commands that print what a fault of this kind is about, for the end of its scenario.
+std::string inspect(const std::string& kind, const std::string& section) {
+    auto screen = screenOfSection().find(section);
+    std::string out;
+    auto fields = [&](const std::string& path, std::initializer_list<const char*> names) {
+        for (const char* n : names) out += "field " + path + " " + n + "\n";
+    };
+    if (kind == "drawer" && isAISubScreen(section)) fields("@mcbtnSideNavAI.navSideCont", {"cekBtn", "cekPart"});
+    if (kind == "drawer" && isPDSubScreen(section)) fields("@mcbtnSideNavPD.navSideCont", {"cekBtn", "cekPart"});
+    if (screen != screenOfSection().end()) {
+        const std::string path = "@" + screen->second;
+        if (kind == "panel" || kind == "list drawer") fields(path, {"cekClick", "cekTitle", "myXML"});
+        if (kind == "info card") fields(path, {"recY", "limitY"});
+        if (kind == "quiz") fields(path, {"soal", "nilaiEvalAI", "arrayRandom"});
+    }
+    return out;
 }
 
 std::string scenario(const std::vector<Event>& events, const std::string& header) {
@@ -729,7 +748,10 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
                    << "# soak seed " << opt.seed << ", run " << run << ", event " << original << " of the run; "
                    << shortened.size() << " of those " << original << " events kept\n"
                    << "# replay: jelajah-tubuh --headless --seed " << seed << " --script FILE\n";
-            std::string text = scenario(shortened, header.str()) + "print section\nsounds\n";
+            std::string section = session.main().currentLabel(), m;
+            firstFault(lesson, opt, seed, shortened, kind(message), &m, &section);
+            std::string text = scenario(shortened, header.str()) + "print section\n" + inspect(kind(message), section) +
+                               "sounds\n";
             out << "fault " << report.faults << ": " << message << "\n"
                 << "  seed " << opt.seed << ", run " << run << " (lesson seed " << seed << "), event " << original
                 << " of the run; shortened to " << shortened.size() << " events:\n";
