@@ -715,7 +715,8 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
     Pupil pupil(opt.seed);
     out << "soak: seed " << opt.seed << ", " << opt.events << " events, runs of at most " << opt.runEvents
         << " events\n";
-    while (report.events < opt.events && report.faults < opt.maxFaults) {
+    std::map<std::string, uint64_t> tally;  // faults by their message up to the first parenthesis
+    while (report.events < opt.events) {
         const uint64_t run = report.runs++;
         const uint64_t seed = runSeed(opt.seed, run);
         SoakSession session(lesson, opt.assets, seed);
@@ -741,6 +742,8 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
             ++report.faults;
             std::string message = faults[0];
             report.faultMessages.push_back(message);
+            ++tally[message.substr(0, message.find(" ("))];
+            if (report.faults > opt.maxFaults) break;  // counted only: a new run starts
             size_t original = events.size();
             auto shortened = shorten(lesson, opt, seed, events, kind(message), message);
             std::ostringstream header;
@@ -768,6 +771,10 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
         }
     }
     g_crashText.clear();
+    if (report.faults > opt.maxFaults) {
+        out << "faults by invariant (only the first " << opt.maxFaults << " shown above):\n";
+        for (const auto& [m, n] : tally) out << "  " << n << " x " << m << "\n";
+    }
     out << "sections:";
     for (const auto& [sec, n] : report.sections) out << " " << (sec.empty() ? "-" : sec) << "=" << n;
     out << "\n" << report.runs << " runs\n";

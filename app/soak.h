@@ -33,7 +33,7 @@ struct SoakOptions {
     uint64_t runEvents = 3000;
     /// Time allowed to shorten the sequence of each fault.
     double shrinkSeconds = 20;
-    /// The soak stops after this many faults.
+    /// The first this many faults are shortened and printed; later ones are only counted.
     uint64_t maxFaults = 3;
     /// Where each fault's scenario is also written as a file; empty: only printed.
     std::filesystem::path saveDir;

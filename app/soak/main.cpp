@@ -22,7 +22,14 @@ const char* kHelp =
     "                    [--shrink-seconds S] [--save DIR] [--progress N]\n"
     "Drives the lesson headless with seeded random input and checks its invariants after every event.\n"
     "Prints each fault with the seed and a shortened scenario that reproduces it, then\n"
-    "\"N events, K faults\" last; exits 1 when there was a fault.\n";
+    "\"N events, K faults\" last; exits 1 when there was a fault.\n"
+    "  --events N          events in all (default 10000)\n"
+    "  --seed S            seed of the random pupil; run r replays with jelajah-tubuh --seed S*1000003+r\n"
+    "  --run-events N      a run (one launch) ends after N events at most (default 3000)\n"
+    "  --max-faults N      the first N faults are shortened and printed (default 3), later ones counted\n"
+    "  --shrink-seconds S  time to shorten each printed fault (default 20)\n"
+    "  --save DIR          also write each printed fault's scenario into DIR\n"
+    "  --progress N        a progress line every N events\n";
 
 bool whole(const std::string& s, uint64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
