@@ -530,14 +530,24 @@ public:
     Event next(SoakSession& s) {
         double r = rnd_.next();
         auto all = targets(s.main());
+        // Buttons and options are favoured; the exit dialog's yes and the close button seldom taken,
+        // so that runs last.
+        std::vector<double> weights;
+        double total = 0;
+        for (const Target& t : all) {
+            double w = (t.name == "btnYa" || t.name == "btnClose") ? 0.2
+                       : (t.name.rfind("btn", 0) == 0 || t.name.rfind("rdo", 0) == 0) ? 4.0
+                                                                                     : 1.0;
+            weights.push_back(w);
+            total += w;
+        }
         auto somewhere = [&]() -> Point {
-            if (!all.empty() && rnd_.next() < 0.75) {
-                // Buttons are favoured, the exit dialog's yes rarely taken so that runs last.
-                for (int tries = 0; tries < 4; ++tries) {
-                    const Target& t = all[size_t(rnd_.next() * double(all.size()))];
-                    if ((t.name == "btnYa" || t.name == "btnClose") && rnd_.next() < 0.8) continue;
-                    return {t.at.x + (rnd_.next() - 0.5) * 20, t.at.y + (rnd_.next() - 0.5) * 20};
-                }
+            if (!all.empty() && rnd_.next() < 0.8) {
+                double pick = rnd_.next() * total;
+                size_t i = 0;
+                while (i + 1 < all.size() && pick >= weights[i]) pick -= weights[i++];
+                const Target& t = all[i];
+                return {t.at.x + (rnd_.next() - 0.5) * 20, t.at.y + (rnd_.next() - 0.5) * 20};
             }
             return {rnd_.next() * kStageWidth, rnd_.next() * kStageHeight};
         };
@@ -565,10 +575,10 @@ public:
             else e = {pointerAt(somewhere()), "press", "frames " + std::to_string(1 + int(rnd_.next() * 30)), "release"};
         } else if (r < 0.69) {
             e = {pointerAt(somewhere())};  // hovering
-        } else if (r < 0.75) {
+        } else if (r < 0.72) {
             e = {"back"};
         } else if (r < 0.97) {
-            if (rnd_.next() < 0.7) e = {"frames " + std::to_string(1 + int(rnd_.next() * 40))};
+            if (rnd_.next() < 0.7) e = {"frames " + std::to_string(1 + int(rnd_.next() * 60))};
             else e = {"wait " + std::to_string(int(rnd_.next() * 2000))};
         } else {
             // File reads: mostly held and later released, sometimes failed.
@@ -742,7 +752,7 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
             ++report.faults;
             std::string message = faults[0];
             report.faultMessages.push_back(message);
-            ++tally[message.substr(0, message.find(" ("))];
+            ++tally[message.substr(0, std::min(message.find(" ("), message.find(" playing")))];
             if (report.faults > opt.maxFaults) break;  // counted only: a new run starts
             size_t original = events.size();
             auto shortened = shorten(lesson, opt, seed, events, kind(message), message);
