@@ -88,6 +88,38 @@ std::vector<std::string> BackendLesson::takeTrace() {
     return out;
 }
 
+const std::vector<TourStep>& lessonTour() {
+    // A group change plays the drawer's closing and opening segments (40 frames) before the new
+    // group's part buttons can be reached.
+    constexpr int kMove = 45;
+    static const std::vector<TourStep> tour = [] {
+        std::vector<TourStep> t;
+        auto topic = [&](const std::string& home, const std::string& menu, const std::string& first,
+                         const std::string& drawer, std::vector<std::pair<const char*, const char*>> moves,
+                         const std::string& menuLabel) {
+            t.push_back({"pageHome." + home, 45, menuLabel});
+            t.push_back({menu, kMove, first});
+            t.push_back({drawer + ".btnSideNavA", 20, first});
+            for (const auto& [button, section] : moves) t.push_back({drawer + ".navSideCont." + button, kMove, section, true});
+            t.push_back({"back", 30, menuLabel});
+            t.push_back({"back", 45, "home"});
+        };
+        topic("btnHomeAI", "pageAI.btnMata", "AIPlMata", "btnSideNavAI",
+              {{"btnBMata", "AIBMata"}, {"btnPMata", "AIPMata"}, {"btnTelingaSide", "AITelingaAll"},
+               {"btnTelingaDalam", "AITelingaDalam"}, {"btnPTelinga", "AIPTelinga"}, {"btnHidungSide", "AIHidungAll"},
+               {"btnPHidung", "AIPHidung"}, {"btnLidahSide", "AILidahAll"}, {"btnPLidah", "AIPLidah"},
+               {"btnKulitSide", "AIKulitAll"}, {"btnPKulit", "AIPKulit"}, {"btnEvalAISide", "AIEval"},
+               {"btnMataSide", "AIPlMata"}},
+              "AI");
+        topic("btnHomePD", "pagePD.btnOrgan", "PDJantung", "@mcbtnSideNavPD",
+              {{"btnPembuluh", "PDPembuluh"}, {"btnSistemSide", "PDBesar"}, {"btnPDKecil", "PDKecil"},
+               {"btnPenyakitPDSide", "PDPenyakit"}, {"btnEvalPDSide", "PDEval"}, {"btnOrganSide", "PDJantung"}},
+              "PD");
+        return t;
+    }();
+    return tour;
+}
+
 size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;

@@ -59,6 +59,20 @@ private:
     std::vector<std::string> trace_;
 };
 
+/// One step of a walk through the lesson: a tap on a display path (or "back", the Back key), then
+/// frames; `section` is where the step must have led ("" when it does not matter).
+struct TourStep {
+    std::string tap;
+    int frames = 0;
+    std::string section;
+    bool move = false;  ///< a move between two sub-screens of a topic
+};
+
+/// Every sub-screen of both topics once, through the menus and the drawers' group and part buttons:
+/// home, the sense-organ menu, its thirteen sub-screens, back home, the circulation menu, its six
+/// sub-screens, back home. Each move leaves time for the screen to load and start its narration.
+const std::vector<TourStep>& lessonTour();
+
 /// The resident memory of this process in bytes (Linux; 0 elsewhere).
 size_t residentBytes();
 

@@ -1,14 +1,15 @@
 // A long lesson on the real SDL backends (SDL_mixer on SDL's dummy audio driver unless SDL_AUDIODRIVER
 // says otherwise, threaded file reads, the software renderer drawing offscreen): MOVES moves between
-// the sub-screens of both topics through the side drawers, each given the time for its screen to load
-// and start its narration. Resident memory is sampled after every round of both topics; the growth
-// after the first round is what must stay under 2 MB.
+// the sub-screens of both topics through the side drawers (app::lessonTour), each given the time for
+// its screen to load and start its narration. Resident memory is sampled after every round of both
+// topics; the growth after the first round is what must stay under 2 MB.
 //
 //   build/ci/bench/long_lesson_memory [MOVES] [--no-render] [--no-audio]     (MOVES: default 10000)
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "app/lesson.h"
@@ -16,32 +17,6 @@
 #include "engine/clip.h"
 
 using namespace jt;
-
-namespace {
-
-struct Move {
-    const char* button;   // in the drawer content
-    const char* section;  // where it leads
-};
-
-// Every sub-screen of a topic once, by group and part buttons, ending where the topic starts.
-const std::vector<Move> kSenseOrgans{
-    {"btnBMata", "AIBMata"},           {"btnPMata", "AIPMata"},         {"btnTelingaSide", "AITelingaAll"},
-    {"btnTelingaDalam", "AITelingaDalam"}, {"btnPTelinga", "AIPTelinga"}, {"btnHidungSide", "AIHidungAll"},
-    {"btnPHidung", "AIPHidung"},       {"btnLidahSide", "AILidahAll"},  {"btnPLidah", "AIPLidah"},
-    {"btnKulitSide", "AIKulitAll"},    {"btnPKulit", "AIPKulit"},       {"btnEvalAISide", "AIEval"},
-    {"btnMataSide", "AIPlMata"},
-};
-const std::vector<Move> kCirculation{
-    {"btnPembuluh", "PDPembuluh"},     {"btnSistemSide", "PDBesar"}, {"btnPDKecil", "PDKecil"},
-    {"btnPenyakitPDSide", "PDPenyakit"}, {"btnEvalPDSide", "PDEval"}, {"btnOrganSide", "PDJantung"},
-};
-
-// Frames after a move: a group change plays the drawer's closing and opening segments (40 frames)
-// before the new group's part buttons can be reached; a screen's narration starts within them.
-constexpr int kFramesPerMove = 45;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     long moves = 10000;
@@ -67,28 +42,15 @@ int main(int argc, char** argv) {
 
     long done = 0, missed = 0, rounds = 0;
     size_t afterFirst = 0, peak = 0;
-    auto topic = [&](const char* home, const char* menu, const char* drawer, const std::vector<Move>& walk) {
-        run.tap(std::string("pageHome.") + home);
-        run.frames(45);
-        run.tap(menu);
-        run.frames(kFramesPerMove);
-        run.tap(std::string(drawer) + ".btnSideNavA");
-        run.frames(20);
-        for (const Move& m : walk) {
-            if (done >= moves) break;
-            run.tap(std::string(drawer) + ".navSideCont." + m.button);
-            run.frames(kFramesPerMove);
-            ++done;
-            if (run.main().currentLabel() != m.section) ++missed;
-        }
-        run.stage().keyDown(Key::Back);  // to the menu
-        run.frames(30);
-        run.stage().keyDown(Key::Back);  // home
-        run.frames(45);
-    };
     while (done < moves) {
-        topic("btnHomeAI", "pageAI.btnMata", "btnSideNavAI", kSenseOrgans);
-        topic("btnHomePD", "pagePD.btnOrgan", "@mcbtnSideNavPD", kCirculation);
+        for (const app::TourStep& step : app::lessonTour()) {
+            if (done >= moves) break;
+            if (step.tap == "back") run.stage().keyDown(Key::Back);
+            else run.tap(step.tap);
+            run.frames(step.frames);
+            if (!step.section.empty() && run.main().currentLabel() != step.section) ++missed;
+            if (step.move) ++done;
+        }
         ++rounds;
         size_t rss = app::residentBytes();
         if (rounds == 1) afterFirst = rss;
@@ -99,7 +61,7 @@ int main(int argc, char** argv) {
         run.takeTrace();
     }
     size_t end = app::residentBytes();
-    std::printf("%ld moves in %ld rounds (%ld did not reach their sub-screen)\n", done, rounds, missed);
+    std::printf("%ld moves in %ld rounds (%ld steps did not reach their section)\n", done, rounds, missed);
     std::printf("resident after the first round %.2f MB, at the end %.2f MB, peak %.2f MB: growth %.2f MB\n",
                 double(afterFirst) / (1 << 20), double(end) / (1 << 20), double(peak) / (1 << 20),
                 (double(end) - double(afterFirst)) / (1 << 20));

@@ -1,0 +1,411 @@
+// Damaged assets, one row per damage, each made in a copy of the assets folder of its own: the lesson
+// behaves as its failure rules say (a broken library stops start-up with one clear line; a damaged
+// sound stays silent; a document that does not arrive or does not parse leaves the screens' drawn
+// texts and their first narration unplayed) and never crashes, hangs or misuses a step. Each row is
+// run on the headless host with the lesson's invariants checked after every step of a tour of both
+// topics, on the real SDL backends (SDL_mixer on the dummy driver, threaded reads, the software
+// renderer), and through the program itself for its start-up and its screenshot.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "app/lesson.h"
+#include "app/paths.h"
+#include "app/soak.h"
+#include "app/soak_backend.h"
+#include "engine/clip.h"
+#include "engine/diagnostics.h"
+#include "engine/graphics.h"
+#include "engine/headless/headless.h"
+#include "engine/random.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_screenshot.h"
+#include "engine/sound.h"
+
+namespace fs = std::filesystem;
+
+namespace jt::test {
+namespace {
+
+// [SECTION] a damaged copy of the assets
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A copy of the assets folder (files hard-linked where the file system allows, else copied) in a
+/// folder of this process; a damaged file is replaced, never written through its link.
+class AssetsCopy {
+public:
+    explicit AssetsCopy(const std::string& row) {
+        dir_ = fs::temp_directory_path() / ("jt-bad-assets-" + std::to_string(getpid()) + "-" + row);
+        fs::remove_all(dir_);
+        for (const auto& e : fs::recursive_directory_iterator(JT_ASSETS_DIR)) {
+            fs::path to = dir_ / fs::relative(e.path(), JT_ASSETS_DIR);
+            if (e.is_directory()) {
+                fs::create_directories(to);
+            } else {
+                fs::create_directories(to.parent_path());
+                std::error_code ec;
+                fs::create_hard_link(e.path(), to, ec);
+                if (ec) fs::copy_file(e.path(), to);
+            }
+        }
+    }
+    ~AssetsCopy() { fs::remove_all(dir_); }
+    const fs::path& dir() const { return dir_; }
+    void remove(const std::string& file) { fs::remove(dir_ / file); }
+    void write(const std::string& file, const std::string& bytes) {
+        fs::remove(dir_ / file);
+        std::ofstream(dir_ / file, std::ios::binary) << bytes;
+    }
+
+private:
+    fs::path dir_;
+};
+
+const std::string& realDocument() {
+    static const std::string d = readAll(fs::path(JT_ASSETS_DIR) / "data.xml");
+    return d;
+}
+
+// The real document with a DOCTYPE put before its root and an entity reference put into its first text.
+std::string withDoctype(const std::string& doctype, const std::string& reference) {
+    std::string d = realDocument();
+    size_t root = d.find("<ROOT");
+    d.insert(root, doctype + "\n");
+    size_t firstText = d.find("<KET", d.find("<ROOT"));
+    size_t close = d.find('>', firstText);
+    d.insert(close + 1, reference);
+    return d;
+}
+
+std::string entityBomb() {
+    std::string dtd = "<!DOCTYPE ROOT [\n<!ENTITY lol0 \"lollollollollollollollollollol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        dtd += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) dtd += "&lol" + std::to_string(i - 1) + ";";
+        dtd += "\">\n";
+    }
+    return withDoctype(dtd + "]>", "&lol9;");
+}
+
+std::string randomBytes(size_t n, uint64_t seed) {
+    SeededRandom r(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = char(int(r.next() * 256));
+    return s;
+}
+
+std::string renamed(std::string d, const std::string& from, const std::string& to) {
+    for (size_t i = 0; (i = d.find(from, i)) != std::string::npos; i += to.size()) d.replace(i, from.size(), to);
+    return d;
+}
+
+// [SECTION] the rows
+
+enum class Start { Runs, Refused };     // the library loads / start-up stops with one clear line
+enum class Document { Read, Ignored };  // screens that read data.xml get it / keep their drawn texts
+
+struct Row {
+    const char* name;
+    const char* file;  // the damaged file, relative to the assets folder
+    std::function<std::optional<std::string>()> content;  // nothing: the file is removed
+    Start start = Start::Runs;
+    Document document = Document::Read;
+    const char* trace = "";  // a trace line (stderr of the program) must name this; "" for none
+    bool silent = false;     // the file is a sound that must stay silent
+};
+
+std::optional<std::string> gone() { return std::nullopt; }
+
+const Row kRows[] = {
+    {"intact", "data.xml", [] { return realDocument(); }},
+    {"data_missing", "data.xml", gone, Start::Runs, Document::Ignored},
+    {"data_empty", "data.xml", [] { return std::string(); }, Start::Runs, Document::Ignored},
+    {"data_truncated", "data.xml", [] { return realDocument().substr(0, realDocument().size() / 2); }, Start::Runs,
+     Document::Ignored},
+    {"data_not_xml", "data.xml", [] { return std::string("Judul: Hidung\nIsi: {\"bukan\": xml} <<<>>>\n"); },
+     Start::Runs, Document::Ignored},
+    {"data_entity_bomb", "data.xml", entityBomb, Start::Runs, Document::Ignored},
+    {"data_external_entity", "data.xml",
+     [] { return withDoctype("<!DOCTYPE ROOT [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>", "&xxe;"); },
+     Start::Runs, Document::Ignored},
+    {"data_50_mb", "data.xml",
+     [] {
+         std::string d = realDocument();
+         d.insert(d.rfind("</ROOT>"), "<!--" + std::string(50u << 20, 'x') + "-->");
+         return d;
+     }},
+    {"data_wrong_names", "data.xml", [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
+    {"mp3_missing", "mp3/Home.mp3", gone, Start::Runs, Document::Read, "Home.mp3", true},
+    {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Start::Runs, Document::Read, "Home.mp3", true},
+    {"mp3_truncated", "mp3/_BGM.mp3",
+     [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); }},
+    {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Start::Runs, Document::Read,
+     "_SFX_click.mp3", true},
+    {"art_missing", "art/home/guide.svg", gone, Start::Refused, Document::Read, "art/home/guide.svg"},
+    {"art_empty", "art/home/guide.svg", [] { return std::string(); }, Start::Runs, Document::Read, "guide.svg"},
+    {"art_malformed", "art/home/guide.svg", [] { return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" <path d=M0"); },
+     Start::Runs, Document::Read, "guide.svg"},
+    {"art_far_too_large", "art/home/guide.svg",
+     [] {
+         std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200000\" height=\"200000\">";
+         for (int i = 0; i < 200000; ++i) s += "<rect x=\"" + std::to_string(i) + "\" y=\"0\" width=\"1\" height=\"200000\"/>";
+         return s + "</svg>";
+     }},
+    {"font_missing", "fonts/ComicNeue-Bold.otf", gone, Start::Refused, Document::Read, "fonts/ComicNeue-Bold.otf"},
+    {"font_garbage", "fonts/ComicNeue-Bold.otf", [] { return randomBytes(60000, 9); }, Start::Runs, Document::Read,
+     "ComicNeue-Bold.otf"},
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
+// [SECTION] running the program
+
+struct Ran {
+    int status = -1;  // exit status, or 128 + signal, or -1 when it had to be killed
+    std::string out, err;
+};
+
+/// Runs the program with a time limit; SIGINT at `interruptAfter` seconds when given (the window's
+/// close), SIGKILL at the limit.
+Ran runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double limitSeconds,
+               double interruptAfter = 0) {
+    fs::path outFile = fs::temp_directory_path() / ("jt-bad-assets-" + std::to_string(getpid()) + ".out");
+    fs::path errFile = outFile;
+    errFile += ".err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& e : env) {
+            auto eq = e.find('=');
+            if (eq == std::string::npos) unsetenv(e.c_str());
+            else setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv;
+        std::string bin = JT_BINARY;
+        argv.push_back(bin.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    Ran r;
+    int status = 0;
+    bool interrupted = false;
+    for (double t = 0;; t += 0.01) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) break;
+        if (interruptAfter > 0 && !interrupted && t >= interruptAfter) {
+            kill(pid, SIGINT);
+            interrupted = true;
+        }
+        if (t >= limitSeconds) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.out = readAll(outFile);
+            r.err = readAll(errFile);
+            return r;
+        }
+        usleep(10000);
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = readAll(outFile);
+    r.err = readAll(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return r;
+}
+
+// [SECTION] the checks
+
+class BadAssets : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        setMisuseAborts(false);
+        copy_ = std::make_unique<AssetsCopy>(GetParam().name);
+        auto content = GetParam().content();
+        if (content) copy_->write(GetParam().file, *content);
+        else copy_->remove(GetParam().file);
+    }
+    void TearDown() override { setMisuseAborts(true); }
+    const fs::path& dir() const { return copy_->dir(); }
+    std::unique_ptr<AssetsCopy> copy_;
+};
+
+bool anyLineNames(const std::vector<std::string>& lines, const std::string& what) {
+    for (const auto& l : lines)
+        if (l.find(what) != std::string::npos) return true;
+    return false;
+}
+
+// Every text on screen: none holds an expanded entity bomb or a file of the machine.
+void expectTextsClean(DisplayObject& root, const std::string& where) {
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        DisplayObject* c = root.childAt(i);
+        if (auto* t = dynamic_cast<TextField*>(c)) {
+            EXPECT_LT(t->text().size(), 100000u) << where << ": " << c->name();
+            EXPECT_EQ(t->text().find("root:"), std::string::npos) << where << ": " << c->name();
+            EXPECT_EQ(t->text().find("lollollol"), std::string::npos) << where << ": " << c->name();
+        }
+        expectTextsClean(*c, where);
+    }
+}
+
+TEST_P(BadAssets, StartUpSaysWhatIsBrokenOrTheLessonRuns) {
+    const Row& row = GetParam();
+    std::string error;
+    auto lesson = app::loadLesson(dir(), error);
+    Ran r = runProgram({"--check-library", "--assets", dir().string()}, {}, 60);
+    if (row.start == Start::Refused) {
+        EXPECT_FALSE(lesson);
+        EXPECT_NE(error.find(row.trace), std::string::npos) << error;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line:\n" << r.err;
+        EXPECT_NE(r.err.find(row.trace), std::string::npos) << r.err;
+        // The window never opens half-drawn: the program stops before any frame.
+        Ran shot = runProgram({"--screenshot", (dir() / "shot.png").string(), "--assets", dir().string()}, {}, 60);
+        EXPECT_EQ(shot.status, 1) << shot.err;
+        EXPECT_FALSE(fs::exists(dir() / "shot.png"));
+    } else {
+        EXPECT_TRUE(lesson) << error;
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "library ok\n");
+    }
+}
+
+// The headless tour with every invariant checked after each step; the screens that read data.xml get
+// it or keep their drawn texts and stay silent.
+TEST_P(BadAssets, HeadlessTourKeepsEveryInvariant) {
+    const Row& row = GetParam();
+    std::string error;
+    auto lesson = app::loadLesson(dir(), error);
+    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
+    ASSERT_TRUE(lesson) << error;
+    app::SoakSession s(*lesson, dir(), 3);
+    app::SoakChecker checker(*lesson);
+    s.host().frames(30);
+    int documentScreens = 0;
+    for (const app::TourStep& step : app::lessonTour()) {
+        size_t logAt = s.host().audio().log().size();
+        if (step.tap == "back") {
+            s.host().back();
+        } else {
+            DisplayObject* o = app::resolvePath(s.main(), step.tap, error);
+            ASSERT_TRUE(o && o->stageBounds()) << step.tap << ": " << error;
+            s.host().tapAt(o->stageBounds()->centre());
+        }
+        s.host().frames(step.frames);
+        for (const auto& f : checker.check(s)) ADD_FAILURE() << "after " << step.tap << ": " << f;
+        ASSERT_EQ(s.main().currentLabel(), step.section) << "after " << step.tap;
+        expectTextsClean(s.main(), step.section);
+        // The screen of the section, if it reads the document: has it, or plays nothing.
+        for (size_t i = 0; i < s.main().childCount(); ++i) {
+            DisplayObject* screen = s.main().childAt(i);
+            auto doc = screen->field("myXML");
+            if (!doc || !step.move) continue;
+            ++documentScreens;
+            bool read = !std::holds_alternative<std::monostate>(*doc);
+            EXPECT_EQ(read, row.document == Document::Read) << screen->className();
+            if (row.document == Document::Ignored) {
+                const auto& log = s.host().audio().log();
+                for (size_t k = logAt; k < log.size(); ++k)
+                    EXPECT_TRUE(log[k].rfind("sound play mp3/_", 0) == 0 || log[k].rfind("sound play", 0) != 0)
+                        << screen->className() << " narrated without its document: " << log[k];
+            }
+        }
+    }
+    std::cout << "[ info     ] " << documentScreens << " sub-screens read data.xml on this tour\n";
+}
+
+// The real backends: SDL_mixer decoding on the dummy driver, threaded reads, the software renderer
+// drawing each stop of the tour. A damaged sound is told to the trace log once and stays silent.
+TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
+    const Row& row = GetParam();
+    std::string error;
+    auto lesson = app::loadLesson(dir(), error);
+    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
+    ASSERT_TRUE(lesson) << error;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::BackendLessonDef def;
+    def.assets = dir();
+    app::BackendLesson run(*lesson, def);
+    ASSERT_TRUE(run.audioOpen()) << run.audioError();
+    run.frames(30);
+    std::vector<std::string> trace = run.takeTrace();
+    for (const app::TourStep& step : app::lessonTour()) {
+        if (step.tap == "back") run.stage().keyDown(Key::Back);
+        else ASSERT_TRUE(run.tap(step.tap)) << step.tap;
+        run.frames(step.frames);
+        EXPECT_EQ(run.main().currentLabel(), step.section) << "after " << step.tap;
+        for (auto& l : run.takeTrace()) trace.push_back(std::move(l));
+    }
+    for (const auto& l : trace) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+    if (*row.trace) {
+        EXPECT_TRUE(anyLineNames(trace, row.trace)) << "a trace line names " << row.trace;
+    }
+    if (row.silent) {
+        auto* mixer = dynamic_cast<sdl::MixerAudio*>(&run.stage().audio());
+        ASSERT_TRUE(mixer);
+        Sound damaged(*mixer, row.file);
+        SoundChannel c = damaged.play();
+        run.frames(3);
+        EXPECT_FALSE(mixer->playing(c.id())) << row.file << " must stay silent";
+        Sound intact(*mixer, "mp3/_SFX_correct.mp3");
+        SoundChannel d = intact.play(0, 2);
+        run.frames(3);
+        EXPECT_TRUE(mixer->playing(d.id())) << "an intact sound plays beside it";
+    }
+}
+
+// The program's own screenshot of the home screen through the software renderer: it finishes, and the
+// picture is a whole screen, not a blank one, whatever the damaged art or font.
+TEST_P(BadAssets, ScreenshotIsAWholeScreen) {
+    const Row& row = GetParam();
+    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
+    fs::path shot = dir() / "shot.png";
+    Ran r = runProgram({"--screenshot", shot.string(), "--frames", "45", "--assets", dir().string()}, {}, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string error;
+    auto png = sdl::readPng(shot.string(), &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, 1080);
+    EXPECT_EQ(png->height, 1920);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < png->height; y += 16)
+        for (int x = 0; x < png->width; x += 16) colours.insert(png->at(x, y));
+    EXPECT_GT(colours.size(), 20u) << "the home screen is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadAssets, ::testing::ValuesIn(kRows), [](const auto& info) { return info.param.name; });
+
+// [SECTION] the machine: no audio device, no display
+
+TEST(BadMachine, NoAudioDeviceRunsSilentAndSaysSo) {
+    Ran r = runProgram({}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=nosuchdriver"}, 30, 3);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("running without sound"), std::string::npos) << r.err;
+}
+
+TEST(BadMachine, NoDisplayStopsWithOneClearLine) {
+    Ran r = runProgram({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 20);
+    EXPECT_EQ(r.status, 1) << "the program must stop by itself, not run without a window:\n" << r.err;
+    EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace jt::test
