@@ -6,6 +6,8 @@
 //
 //   build/ci/bench/long_lesson_memory [MOVES] [--no-render] [--no-audio]     (MOVES: default 10000)
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +19,9 @@
 #include "engine/clip.h"
 
 using namespace jt;
+
+// A leak this large would take the machine down long before the last move.
+constexpr size_t kGiveUpBytes = size_t(1) << 30;
 
 int main(int argc, char** argv) {
     long moves = 10000;
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     run.frames(30);
 
     long done = 0, missed = 0, rounds = 0;
-    size_t afterFirst = 0, peak = 0;
+    size_t afterFirst = 0, afterFirstRaw = 0, peak = 0;
     while (done < moves) {
         for (const app::TourStep& step : app::lessonTour()) {
             if (done >= moves) break;
@@ -52,19 +57,32 @@ int main(int argc, char** argv) {
             if (step.move) ++done;
         }
         ++rounds;
+        // Resident as it stands, and after the allocator has given its free pages back: the second
+        // tells live memory from pages the allocator keeps for reuse.
+        size_t raw = app::residentBytes();
+        malloc_trim(0);
         size_t rss = app::residentBytes();
-        if (rounds == 1) afterFirst = rss;
-        peak = std::max(peak, rss);
-        if (rounds == 1 || rounds % 50 == 0)
-            std::printf("round %ld: %ld moves, resident %.2f MB\n", rounds, done, double(rss) / (1 << 20));
+        if (rounds == 1) afterFirst = rss, afterFirstRaw = raw;
+        peak = std::max(peak, raw);
+        if (rounds <= 2 || rounds == 5 || rounds == 10 || rounds == 20 || rounds % 50 == 0)
+            std::printf("round %ld: %ld moves, resident %.2f MB (%.2f MB before trimming)\n", rounds, done,
+                        double(rss) / (1 << 20), double(raw) / (1 << 20));
         std::fflush(stdout);
         run.takeTrace();
+        if (rss > kGiveUpBytes) {
+            std::printf("stopped after %ld rounds: resident memory passed %.0f MB\n", rounds, double(kGiveUpBytes) / (1 << 20));
+            break;
+        }
     }
+    size_t endRaw = app::residentBytes();
+    malloc_trim(0);
     size_t end = app::residentBytes();
     std::printf("%ld moves in %ld rounds (%ld steps did not reach their section)\n", done, rounds, missed);
-    std::printf("resident after the first round %.2f MB, at the end %.2f MB, peak %.2f MB: growth %.2f MB\n",
-                double(afterFirst) / (1 << 20), double(end) / (1 << 20), double(peak) / (1 << 20),
-                (double(end) - double(afterFirst)) / (1 << 20));
+    std::printf("resident after the first round %.2f MB, at the end %.2f MB: growth %.2f MB\n",
+                double(afterFirst) / (1 << 20), double(end) / (1 << 20), (double(end) - double(afterFirst)) / (1 << 20));
+    std::printf("before trimming: after the first round %.2f MB, at the end %.2f MB, peak %.2f MB: growth %.2f MB\n",
+                double(afterFirstRaw) / (1 << 20), double(endRaw) / (1 << 20), double(peak) / (1 << 20),
+                (double(endRaw) - double(afterFirstRaw)) / (1 << 20));
     std::printf("target: growth under 2 MB: %s\n", double(end) - double(afterFirst) < 2.0 * (1 << 20) ? "met" : "NOT met");
     return missed ? 1 : 0;
 }

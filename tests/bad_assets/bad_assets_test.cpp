@@ -266,6 +266,20 @@ void expectTextsClean(DisplayObject& root, const std::string& where) {
     }
 }
 
+// The texts a screen fills from the document (title, card text, list captions), in display order.
+std::vector<std::string> documentTexts(const DisplayObject& root) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        const DisplayObject* c = root.childAt(i);
+        if (auto* t = dynamic_cast<const TextField*>(c);
+            t && (c->name() == "captTitlePart" || c->name() == "captInfoPart" || c->name() == "captNavPart"))
+            out.push_back(c->name() + ": " + t->text());
+        auto inner = documentTexts(*c);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
 TEST_P(BadAssets, StartUpSaysWhatIsBrokenOrTheLessonRuns) {
     const Row& row = GetParam();
     std::string error;
@@ -321,11 +335,18 @@ TEST_P(BadAssets, HeadlessTourKeepsEveryInvariant) {
             ++documentScreens;
             bool read = !std::holds_alternative<std::monostate>(*doc);
             EXPECT_EQ(read, row.document == Document::Read) << screen->className();
-            if (row.document == Document::Ignored) {
-                const auto& log = s.host().audio().log();
-                for (size_t k = logAt; k < log.size(); ++k)
-                    EXPECT_TRUE(log[k].rfind("sound play mp3/_", 0) == 0 || log[k].rfind("sound play", 0) != 0)
-                        << screen->className() << " narrated without its document: " << log[k];
+            int narrations = 0;
+            const auto& log = s.host().audio().log();
+            for (size_t k = logAt; k < log.size(); ++k)
+                narrations += log[k].rfind("sound play mp3/", 0) == 0 && log[k].rfind("sound play mp3/_", 0) != 0;
+            if (row.document == Document::Read) {
+                EXPECT_GE(narrations, 1) << screen->className() << " narrates once its document is read";
+            } else {
+                EXPECT_EQ(narrations, 0) << screen->className() << " narrated without its document";
+                auto drawn = s.host().stage().make(screen->className());
+                ASSERT_TRUE(drawn);
+                EXPECT_EQ(documentTexts(*screen), documentTexts(*drawn))
+                    << screen->className() << " keeps the texts of its artwork";
             }
         }
     }
