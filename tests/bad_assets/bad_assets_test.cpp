@@ -116,14 +116,12 @@ std::string renamed(std::string d, const std::string& from, const std::string& t
 
 // [SECTION] the rows
 
-enum class Start { Runs, Refused };     // the library loads / start-up stops with one clear line
 enum class Document { Read, Ignored };  // screens that read data.xml get it / keep their drawn texts
 
 struct Row {
     const char* name;
     const char* file;  // the damaged file, relative to the assets folder
     std::function<std::optional<std::string>()> content;  // nothing: the file is removed
-    Start start = Start::Runs;
     Document document = Document::Read;
     const char* trace = "";  // a trace line (stderr of the program) must name this; "" for none
     bool silent = false;     // the file is a sound that must stay silent
@@ -133,16 +131,16 @@ std::optional<std::string> gone() { return std::nullopt; }
 
 const Row kRows[] = {
     {"intact", "data.xml", [] { return realDocument(); }},
-    {"data_missing", "data.xml", gone, Start::Runs, Document::Ignored},
-    {"data_empty", "data.xml", [] { return std::string(); }, Start::Runs, Document::Ignored},
-    {"data_truncated", "data.xml", [] { return realDocument().substr(0, realDocument().size() / 2); }, Start::Runs,
+    {"data_missing", "data.xml", gone, Document::Ignored},
+    {"data_empty", "data.xml", [] { return std::string(); }, Document::Ignored},
+    {"data_truncated", "data.xml", [] { return realDocument().substr(0, realDocument().size() / 2); },
      Document::Ignored},
     {"data_not_xml", "data.xml", [] { return std::string("Judul: Hidung\nIsi: {\"bukan\": xml} <<<>>>\n"); },
-     Start::Runs, Document::Ignored},
-    {"data_entity_bomb", "data.xml", entityBomb, Start::Runs, Document::Ignored},
+     Document::Ignored},
+    {"data_entity_bomb", "data.xml", entityBomb, Document::Ignored},
     {"data_external_entity", "data.xml",
      [] { return withDoctype("<!DOCTYPE ROOT [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>", "&xxe;"); },
-     Start::Runs, Document::Ignored},
+     Document::Ignored},
     {"data_50_mb", "data.xml",
      [] {
          std::string d = realDocument();
@@ -150,25 +148,29 @@ const Row kRows[] = {
          return d;
      }},
     {"data_wrong_names", "data.xml", [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
-    {"mp3_missing", "mp3/Home.mp3", gone, Start::Runs, Document::Read, "Home.mp3", true},
-    {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Start::Runs, Document::Read, "Home.mp3", true},
+    {"mp3_missing", "mp3/Home.mp3", gone, Document::Read, "Home.mp3", true},
+    {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Document::Read, "Home.mp3", true},
     {"mp3_truncated", "mp3/_BGM.mp3",
      [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); }},
-    {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Start::Runs, Document::Read,
+    {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Document::Read,
      "_SFX_click.mp3", true},
-    {"art_missing", "art/home/guide.svg", gone, Start::Refused, Document::Read, "art/home/guide.svg"},
-    {"art_empty", "art/home/guide.svg", [] { return std::string(); }, Start::Runs, Document::Read, "guide.svg"},
+    {"art_empty", "art/home/guide.svg", [] { return std::string(); }, Document::Read, "guide.svg"},
     {"art_malformed", "art/home/guide.svg", [] { return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" <path d=M0"); },
-     Start::Runs, Document::Read, "guide.svg"},
+     Document::Read, "guide.svg"},
     {"art_far_too_large", "art/home/guide.svg",
      [] {
          std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200000\" height=\"200000\">";
          for (int i = 0; i < 200000; ++i) s += "<rect x=\"" + std::to_string(i) + "\" y=\"0\" width=\"1\" height=\"200000\"/>";
          return s + "</svg>";
      }},
-    {"font_missing", "fonts/ComicNeue-Bold.otf", gone, Start::Refused, Document::Read, "fonts/ComicNeue-Bold.otf"},
-    {"font_garbage", "fonts/ComicNeue-Bold.otf", [] { return randomBytes(60000, 9); }, Start::Runs, Document::Read,
+    {"font_garbage", "fonts/ComicNeue-Bold.otf", [] { return randomBytes(60000, 9); }, Document::Read,
      "ComicNeue-Bold.otf"},
+};
+
+// Damage that the library loader refuses: start-up stops before any window with one line.
+const Row kRefusedRows[] = {
+    {"art_missing", "art/home/guide.svg", gone, Document::Read, "art/home/guide.svg"},
+    {"font_missing", "fonts/ComicNeue-Bold.otf", gone, Document::Read, "fonts/ComicNeue-Bold.otf"},
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -280,26 +282,32 @@ std::vector<std::string> documentTexts(const DisplayObject& root) {
     return out;
 }
 
-TEST_P(BadAssets, StartUpSaysWhatIsBrokenOrTheLessonRuns) {
+TEST_P(BadAssets, StartUpLoadsTheLibrary) {
+    std::string error;
+    EXPECT_TRUE(app::loadLesson(dir(), error)) << error;
+    Ran r = runProgram({"--check-library", "--assets", dir().string()}, {}, 60);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "library ok\n");
+}
+
+class RefusedAssets : public BadAssets {};
+
+// Start-up stops before any frame with one line naming the file: no window opens half-drawn.
+TEST_P(RefusedAssets, StartUpStopsWithOneLineNamingTheFile) {
     const Row& row = GetParam();
     std::string error;
-    auto lesson = app::loadLesson(dir(), error);
-    Ran r = runProgram({"--check-library", "--assets", dir().string()}, {}, 60);
-    if (row.start == Start::Refused) {
-        EXPECT_FALSE(lesson);
-        EXPECT_NE(error.find(row.trace), std::string::npos) << error;
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line:\n" << r.err;
+    EXPECT_FALSE(app::loadLesson(dir(), error));
+    EXPECT_NE(error.find(row.trace), std::string::npos) << error;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check-library"}, {"--screenshot", (dir() / "shot.png").string()}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--assets", dir().string()});
+        Ran r = runProgram(all, {}, 60);
+        EXPECT_EQ(r.status, 1) << args[0] << ":\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args[0] << ", one line:\n" << r.err;
         EXPECT_NE(r.err.find(row.trace), std::string::npos) << r.err;
-        // The window never opens half-drawn: the program stops before any frame.
-        Ran shot = runProgram({"--screenshot", (dir() / "shot.png").string(), "--assets", dir().string()}, {}, 60);
-        EXPECT_EQ(shot.status, 1) << shot.err;
-        EXPECT_FALSE(fs::exists(dir() / "shot.png"));
-    } else {
-        EXPECT_TRUE(lesson) << error;
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "library ok\n");
     }
+    EXPECT_FALSE(fs::exists(dir() / "shot.png"));
 }
 
 // The headless tour with every invariant checked after each step; the screens that read data.xml get
@@ -308,7 +316,6 @@ TEST_P(BadAssets, HeadlessTourKeepsEveryInvariant) {
     const Row& row = GetParam();
     std::string error;
     auto lesson = app::loadLesson(dir(), error);
-    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
     ASSERT_TRUE(lesson) << error;
     app::SoakSession s(*lesson, dir(), 3);
     app::SoakChecker checker(*lesson);
@@ -359,7 +366,6 @@ TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
     const Row& row = GetParam();
     std::string error;
     auto lesson = app::loadLesson(dir(), error);
-    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
     ASSERT_TRUE(lesson) << error;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     app::BackendLessonDef def;
@@ -396,8 +402,6 @@ TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
 // The program's own screenshot of the home screen through the software renderer: it finishes, and the
 // picture is a whole screen, not a blank one, whatever the damaged art or font.
 TEST_P(BadAssets, ScreenshotIsAWholeScreen) {
-    const Row& row = GetParam();
-    if (row.start == Start::Refused) GTEST_SKIP() << "start-up refuses these assets";
     fs::path shot = dir() / "shot.png";
     Ran r = runProgram({"--screenshot", shot.string(), "--frames", "45", "--assets", dir().string()}, {}, 120);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -413,6 +417,9 @@ TEST_P(BadAssets, ScreenshotIsAWholeScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadAssets, ::testing::ValuesIn(kRows), [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedAssets, ::testing::ValuesIn(kRefusedRows),
+                         [](const auto& info) { return info.param.name; });
 
 // [SECTION] the machine: no audio device, no display
 
