@@ -117,6 +117,7 @@ std::string renamed(std::string d, const std::string& from, const std::string& t
 // [SECTION] the rows
 
 enum class Document { Read, Ignored };  // screens that read data.xml get it / keep their drawn texts
+enum class Heard { NotASound, Silent, Plays };  // what a playback of the damaged sound does
 
 struct Row {
     const char* name;
@@ -124,7 +125,7 @@ struct Row {
     std::function<std::optional<std::string>()> content;  // nothing: the file is removed
     Document document = Document::Read;
     const char* trace = "";  // a trace line (stderr of the program) must name this; "" for none
-    bool silent = false;     // the file is a sound that must stay silent
+    Heard heard = Heard::NotASound;
 };
 
 std::optional<std::string> gone() { return std::nullopt; }
@@ -148,12 +149,13 @@ const Row kRows[] = {
          return d;
      }},
     {"data_wrong_names", "data.xml", [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
-    {"mp3_missing", "mp3/Home.mp3", gone, Document::Read, "Home.mp3", true},
-    {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Document::Read, "Home.mp3", true},
+    {"mp3_missing", "mp3/Home.mp3", gone, Document::Read, "Home.mp3", Heard::Silent},
+    {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Document::Read, "Home.mp3", Heard::Silent},
     {"mp3_truncated", "mp3/_BGM.mp3",
-     [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); }},
+     [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); }, Document::Read, "",
+     Heard::Plays},
     {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Document::Read,
-     "_SFX_click.mp3", true},
+     "_SFX_click.mp3", Heard::Silent},
     {"art_empty", "art/home/guide.svg", [] { return std::string(); }, Document::Read, "guide.svg"},
     {"art_malformed", "art/home/guide.svg", [] { return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" <path d=M0"); },
      Document::Read, "guide.svg"},
@@ -361,7 +363,8 @@ TEST_P(BadAssets, HeadlessTourKeepsEveryInvariant) {
 }
 
 // The real backends: SDL_mixer decoding on the dummy driver, threaded reads, the software renderer
-// drawing each stop of the tour. A damaged sound is told to the trace log once and stays silent.
+// drawing each stop of the tour. A sound that cannot be decoded is told to the trace log and stays
+// silent; one cut short plays what it has.
 TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
     const Row& row = GetParam();
     std::string error;
@@ -385,13 +388,13 @@ TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
     if (*row.trace) {
         EXPECT_TRUE(anyLineNames(trace, row.trace)) << "a trace line names " << row.trace;
     }
-    if (row.silent) {
+    if (row.heard != Heard::NotASound) {
         auto* mixer = dynamic_cast<sdl::MixerAudio*>(&run.stage().audio());
         ASSERT_TRUE(mixer);
         Sound damaged(*mixer, row.file);
         SoundChannel c = damaged.play();
         run.frames(3);
-        EXPECT_FALSE(mixer->playing(c.id())) << row.file << " must stay silent";
+        EXPECT_EQ(mixer->playing(c.id()), row.heard == Heard::Plays) << row.file;
         Sound intact(*mixer, "mp3/_SFX_correct.mp3");
         SoundChannel d = intact.play(0, 2);
         run.frames(3);
