@@ -1,6 +1,8 @@
 #include "app/lesson.h"
 
 #include "nav/register.h"
+#include "pages/register.h"
+#include "panels/register.h"
 #include "quiz/register.h"
 #include "shell/register.h"
 
@@ -9,6 +11,8 @@ namespace jt::app {
 void registerLesson(lib::Registry& registry) {
     shell::registerClasses(registry);
     nav::registerClasses(registry);
+    panels::registerClasses(registry);
+    pages::registerClasses(registry);
     quiz::registerClasses(registry);
 }
 

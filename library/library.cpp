@@ -410,6 +410,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 std::optional<bool> target;
                 if (targetAttr == "true") target = true;
                 if (targetAttr == "false") target = false;
+                bool hidden = std::string(n.attribute("visible").value()) == "false";
 
                 // The kind's own maker; the mask and the pointer choice apply to every kind alike.
                 std::function<std::unique_ptr<DisplayObject>()> make;
@@ -486,10 +487,11 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                     return nullptr;
                 }
                 if (kind != "place") ++placed.others;
-                pl.create = [make = std::move(make), mask, target] {
+                pl.create = [make = std::move(make), mask, target, hidden] {
                     std::unique_ptr<DisplayObject> o = make();
                     if (o && mask) o->setMask(mask);
                     if (o && target) o->setPointerTarget(*target);
+                    if (o && hidden) o->setVisible(false);
                     return o;
                 };
                 if (!pl.name.empty()) names.insert(pl.name);

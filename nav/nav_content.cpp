@@ -1,15 +1,29 @@
 #include "nav/nav_content.h"
 
 #include "engine/stage.h"
-#include "shell/main_stage.h"
 
 namespace jt::nav {
 
+using screen::Click;
+using screen::Route;
+
+namespace {
+const char kGesturePress = 0;
+const char kGestureRelease = 0;
+}  // namespace
+
+NavContent::NavContent(screen::Topic topic) : table_(navTable(topic)) {
+    const auto groups = table_.groups();
+    groupButtons_.resize(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) needChild(groupButtons_[i], groups[i].groupButton);
+    partButtons_.resize(table_.parts.size());
+    for (size_t i = 0; i < table_.parts.size(); ++i) needChild(partButtons_[i], table_.parts[i].button);
+}
+
 void NavContent::bind() {
-    for (const NavGroup& g : table_.groups) need<Clip>(g.button);
-    for (const NavPart& p : table_.parts) need<Clip>(p.button);
+    Screen::bind();
+    // The opening segments end on stops of the library.
     setFrameScript(1, [this] { setUp(); });
-    for (int f : table_.openingEnds) setFrameScript(f, [this] { stop(); });
     for (int f : table_.closingEnds)
         setFrameScript(f, [this] {
             stop();
@@ -19,137 +33,134 @@ void NavContent::bind() {
 
 void NavContent::setUp() {
     stop();
-    // The order of wiring is the order the handlers run in on one press: look, choice, leave.
-    for (const NavGroup& g : table_.groups)
-        if (Clip* b = buttonOf(g.button)) b->on<&NavContent::onGroupLook>(EventType::Press, this);
-    for (const NavGroup& g : table_.groups)
-        if (Clip* b = buttonOf(g.button))
-            b->on<&NavContent::onGroupChoice>(g.choosesOnPress ? EventType::Press : EventType::Release, this);
-    for (const NavGroup& g : table_.groups)
-        if (Clip* b = buttonOf(g.button))
-            b->on<&NavContent::onGroupLeave>(g.choosesOnPress ? EventType::Press : EventType::Leave, this);
+    screen::StageLink& sceneParent = takeLink(2);
+    watchGestures();
+    const auto groups = table_.groups();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Route& g = groups[i];
+        Clip* button = groupButtons_[i];
+        wireButton(button, {.actsOn = g.groupActsOn,
+                            .click = Click::AfterAction,
+                            .action = [this, &g, button] { chooseGroup(g, button); },
+                            .afterClick = [this] { traceCurrentPart(); },
+                            .showsLooks = [this, &g] { return !isCurrentGroup(g); },
+                            .actsIf = releaseGate(g.groupActsOn)});
+    }
 
-    sceneParent_ = parent() ? dynamic_cast<shell::MainStage*>(parent()->parent()) : nullptr;
-    if (!sceneParent_) return;
-
-    for (const NavGroup& g : table_.groups) {
-        if (sceneParent_->nav().cekArah != g.arah) continue;
-        cekBtn_ = g.value;
-        if (Clip* b = buttonOf(g.button)) b->playFrom("actv");
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Route& g = groups[i];
+        if (sceneParent.nav().cekArah != g.arah) continue;
+        cekBtn_ = g.group;
+        if (groupButtons_[i]) groupButtons_[i]->playFrom("actv");
         if (g.firstPart) {
             cekPart_ = g.firstPart;
-            if (const NavPart* p = partByValue(g.firstPart))
-                if (Clip* pb = buttonOf(p->button)) pb->playFrom("actv");
+            if (Clip* pb = partButton(g.firstPart)) pb->playFrom("actv");
         }
-        sceneParent_->playFrom(g.subScreen);
+        sceneParent.playFrom(g.subScreen);
         break;
     }
     if (destroyed()) return;
-    stage()->trace("part " + cekPart_.value_or("null"));
+    updatePartReach();
+    traceCurrentPart();
     if (cekBtn_) playFrom(*cekBtn_);
 
-    for (const NavPart& p : table_.parts) {
-        Clip* b = buttonOf(p.button);
-        if (!b) continue;
-        b->on<&NavContent::onPartLook>(EventType::Press, this);
-        b->on<&NavContent::onPartChoice>(EventType::Release, this);
-        b->on<&NavContent::onPartLeave>(EventType::Leave, this);
+    for (size_t i = 0; i < table_.parts.size(); ++i) {
+        const NavPart& p = table_.parts[i];
+        Clip* button = partButtons_[i];
+        wireButton(button, {.click = Click::AfterAction,
+                            .action = [this, &p, button] { choosePart(p, button); },
+                            .afterClick = [this] { traceCurrentPart(); },
+                            .showsLooks = [this, &p] { return !isCurrentPart(p); },
+                            .actsIf = releaseGate(screen::ActsOn::Release)});
     }
 }
 
-const NavGroup* NavContent::groupOf(const DisplayObject* button) const {
-    for (const NavGroup& g : table_.groups)
-        if (buttonOf(g.button) == button) return &g;
+Clip* NavContent::partButton(const std::string& value) const {
+    for (size_t i = 0; i < table_.parts.size(); ++i)
+        if (value == table_.parts[i].value) return partButtons_[i];
     return nullptr;
-}
-
-const NavPart* NavContent::partOf(const DisplayObject* button) const {
-    for (const NavPart& p : table_.parts)
-        if (buttonOf(p.button) == button) return &p;
-    return nullptr;
-}
-
-const NavPart* NavContent::partByValue(const std::string& value) const {
-    for (const NavPart& p : table_.parts)
-        if (value == p.value) return &p;
-    return nullptr;
-}
-
-void NavContent::onGroupLook(Event& e) {
-    const NavGroup* g = groupOf(e.currentTarget);
-    if (g && !isCurrentGroup(*g)) static_cast<Clip*>(e.currentTarget)->playFrom("down");
-}
-
-void NavContent::onGroupLeave(Event& e) {
-    const NavGroup* g = groupOf(e.currentTarget);
-    if (g && !isCurrentGroup(*g)) static_cast<Clip*>(e.currentTarget)->playFrom("up");
 }
 
 void NavContent::releaseCurrentPart() {
     if (cekPart_)
-        if (const NavPart* p = partByValue(*cekPart_))
-            if (Clip* b = buttonOf(p->button)) b->playFrom("up");
-    sceneParent_->stopNarrator();
+        if (Clip* b = partButton(*cekPart_)) b->playFrom("up");
+    link().stopNarrator();
 }
 
-void NavContent::onGroupChoice(Event& e) {
-    const NavGroup* g = groupOf(e.currentTarget);
-    if (!g || !sceneParent_) return;
-    if (!isCurrentGroup(*g)) {
-        // Close the current group: its closing segment ends by opening the group then in cekBtn.
-        const NavGroup* current = nullptr;
-        for (const NavGroup& other : table_.groups)
-            if (isCurrentGroup(other)) current = &other;
-        if (current) {
-            if (Clip* b = buttonOf(current->button)) b->playFrom("up");
-            playFrom(current->closeLabel);
-        }
-        sceneParent_->stopNarrator();
-
-        Clip* button = static_cast<Clip*>(e.currentTarget);
-        if (g->firstPart) {
-            cekBtn_ = g->value;
-            button->playFrom("actv");
-            releaseCurrentPart();
-            cekPart_ = g->firstPart;
-            if (const NavPart* p = partByValue(g->firstPart))
-                if (Clip* pb = buttonOf(p->button)) pb->playFrom("actv");
-        } else {
-            releaseCurrentPart();
-            cekPart_.reset();
-            cekBtn_ = g->value;
-            button->playFrom("actv");
-        }
-        sceneParent_->playFrom(g->subScreen);
+void NavContent::chooseGroup(const Route& g, Clip* button) {
+    if (isCurrentGroup(g)) return;
+    // Close the current group: its closing segment ends by opening the group then in cekBtn.
+    const auto groups = table_.groups();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (!isCurrentGroup(groups[i])) continue;
+        if (groupButtons_[i]) groupButtons_[i]->playFrom("up");
+        playFrom(groups[i].closeLabel);
     }
-    afterChoice();
-}
+    link().stopNarrator();
 
-void NavContent::onPartLook(Event& e) {
-    const NavPart* p = partOf(e.currentTarget);
-    if (p && !isCurrentPart(*p)) static_cast<Clip*>(e.currentTarget)->playFrom("down");
-}
-
-void NavContent::onPartLeave(Event& e) {
-    const NavPart* p = partOf(e.currentTarget);
-    if (p && !isCurrentPart(*p)) static_cast<Clip*>(e.currentTarget)->playFrom("up");
-}
-
-void NavContent::onPartChoice(Event& e) {
-    const NavPart* p = partOf(e.currentTarget);
-    if (!p || !sceneParent_) return;
-    if (!isCurrentPart(*p)) {
+    if (g.firstPart) {
+        cekBtn_ = g.group;
+        button->playFrom("actv");
         releaseCurrentPart();
-        static_cast<Clip*>(e.currentTarget)->playFrom("actv");
-        cekPart_ = p->value;
-        sceneParent_->playFrom(p->subScreen);
+        cekPart_ = g.firstPart;
+        if (Clip* pb = partButton(g.firstPart)) pb->playFrom("actv");
+    } else {
+        releaseCurrentPart();
+        cekPart_.reset();
+        cekBtn_ = g.group;
+        button->playFrom("actv");
     }
-    afterChoice();
+    updatePartReach();
+    link().playFrom(g.subScreen);
 }
 
-void NavContent::afterChoice() {
-    sceneParent_->playClick();
-    sceneParent_->stage()->trace("part " + cekPart_.value_or("null"));
+void NavContent::choosePart(const NavPart& p, Clip* button) {
+    if (isCurrentPart(p)) return;
+    releaseCurrentPart();
+    button->playFrom("actv");
+    cekPart_ = p.value;
+    link().playFrom(p.subScreen);
+}
+
+std::function<bool()> NavContent::releaseGate(screen::ActsOn actsOn) {
+    if (actsOn == screen::ActsOn::Press) return {};
+    return [this] { return pressBeganInside_; };
+}
+
+void NavContent::updatePartReach() {
+    for (size_t i = 0; i < table_.parts.size(); ++i)
+        if (partButtons_[i]) partButtons_[i]->setPointerTarget(cekBtn_ == table_.parts[i].group);
+}
+
+// A release on a content button counts only when the gesture's press began on the content: a press
+// on the handle can slide the content under the finger before the release, and that release must not
+// choose. The stage sees every press and release last, after the content's own buttons.
+void NavContent::watchGestures() {
+    watched_ = stage();
+    if (!watched_) return;
+    auto alive = aliveToken();
+    watched_->addListener(EventType::Press, {this, &kGesturePress}, [this, alive](Event& e) {
+        auto a = alive.lock();
+        if (!a || !*a) return;
+        pressBeganInside_ = false;
+        for (const DisplayObject* o = e.target; o; o = o->parent())
+            if (o == this) pressBeganInside_ = true;
+    });
+    watched_->addListener(EventType::Release, {this, &kGestureRelease}, [this, alive](Event&) {
+        auto a = alive.lock();
+        if (a && *a) pressBeganInside_ = false;
+    });
+}
+
+void NavContent::onDestroyed() {
+    if (!watched_) return;
+    watched_->removeListener(EventType::Press, {this, &kGesturePress});
+    watched_->removeListener(EventType::Release, {this, &kGestureRelease});
+    watched_ = nullptr;
+}
+
+void NavContent::traceCurrentPart() {
+    if (Stage* s = stage()) s->trace("part " + cekPart_.value_or("null"));
 }
 
 std::optional<FieldValue> NavContent::field(const std::string& name) const {

@@ -3,47 +3,48 @@
 // It remembers the current group (cekBtn) and part (cekPart), marks their buttons "actv", and on start
 // routes the main stage to the sub-screen that the menu's choice (cekArah) asks for.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/clip.h"
 #include "nav/nav_tables.h"
-
-namespace jt::shell {
-class MainStage;
-}
+#include "screen/screen.h"
 
 namespace jt::nav {
 
-class NavContent : public Clip {
+class NavContent : public screen::Screen {
 public:
-    explicit NavContent(const NavTable& table) : table_(table) {}
+    explicit NavContent(screen::Topic topic);
     void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
     void setUp();
-    void onGroupLook(Event& e);
-    void onGroupChoice(Event& e);
-    void onGroupLeave(Event& e);
-    void onPartLook(Event& e);
-    void onPartChoice(Event& e);
-    void onPartLeave(Event& e);
+    void chooseGroup(const screen::Route& g, Clip* button);
+    void choosePart(const NavPart& p, Clip* button);
+    void traceCurrentPart();
 
-    const NavGroup* groupOf(const DisplayObject* button) const;
-    const NavPart* partOf(const DisplayObject* button) const;
-    const NavPart* partByValue(const std::string& value) const;
-    Clip* buttonOf(const char* name) const { return child<Clip>(name); }
-    bool isCurrentGroup(const NavGroup& g) const { return cekBtn_ == g.value; }
+    Clip* partButton(const std::string& value) const;
+    bool isCurrentGroup(const screen::Route& g) const { return cekBtn_ == g.group; }
     bool isCurrentPart(const NavPart& p) const { return cekPart_ == p.value; }
     void releaseCurrentPart();
-    void afterChoice();
+
+    /// Only the parts of the current group take pointer events, also while the old group's fade out.
+    void updatePartReach();
+    /// Follows every gesture on the stage: whether its press began on this content.
+    void watchGestures();
+    /// For a button acting on release: acts only when the gesture's press began on this content.
+    std::function<bool()> releaseGate(screen::ActsOn actsOn);
+    void onDestroyed() override;
 
     const NavTable& table_;
-    shell::MainStage* sceneParent_ = nullptr;
+    std::vector<Clip*> groupButtons_;  // in the order of table_.groups()
+    std::vector<Clip*> partButtons_;   // in the order of table_.parts
     std::optional<std::string> cekBtn_;
     std::optional<std::string> cekPart_;
+    Stage* watched_ = nullptr;
+    bool pressBeganInside_ = false;
 };
 
 }  // namespace jt::nav

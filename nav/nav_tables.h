@@ -1,34 +1,35 @@
 #pragma once
-// The two drawers' tables: group buttons, part buttons and the content's scripted frames.
+// The two drawers' tables: the group buttons are the topic's routes; the part buttons below, each
+// with the group it belongs to; the content's frames that end a closing segment; the handle's click.
 
-#include <vector>
+#include <span>
+
+#include "screen/routes.h"
 
 namespace jt::nav {
 
-struct NavGroup {
-    const char* button;
-    const char* value;       ///< cekBtn while current, and the opening label
-    const char* closeLabel;
-    const char* firstPart;   ///< cekPart of the group's first part; null for a group without parts
-    const char* subScreen;
-    const char* arah;        ///< the cekArah value that starts with this group
-    bool choosesOnPress;     ///< look, choice and leave all run on press, in this order
-};
-
 struct NavPart {
     const char* button;
-    const char* value;       ///< cekPart
+    const char* value;      ///< cekPart
     const char* subScreen;
+    const char* group;      ///< cekBtn of the group whose segment shows this part
 };
 
+/// When the drawer handle plays the click.
+enum class HandleClick { OnOpening, OnOpeningAndClosing };
+
 struct NavTable {
-    std::vector<NavGroup> groups;
-    std::vector<NavPart> parts;
-    std::vector<int> openingEnds;  ///< frames that stop at the end of an opening segment
-    std::vector<int> closingEnds;  ///< frames that stop and then play from cekBtn
+    screen::Topic topic;
+    HandleClick handleClick;
+    std::span<const NavPart> parts;
+    /// Frames that stop and then play from cekBtn; the opening segments end on stops of the library.
+    std::span<const int> closingEnds;
+
+    std::span<const screen::Route> groups() const { return screen::routes(topic); }
 };
 
 const NavTable& senseOrganNav();
 const NavTable& circulationNav();
+const NavTable& navTable(screen::Topic topic);
 
 }  // namespace jt::nav

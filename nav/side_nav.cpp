@@ -1,19 +1,21 @@
 #include "nav/side_nav.h"
 
-#include "shell/main_stage.h"
-
 namespace jt::nav {
 
+SideNav::SideNav(screen::Topic topic) : handleClick_(navTable(topic).handleClick) {
+    needChild(handle_, "btnSideNavA");
+    needChild(bgSide_, "bgSide");
+    needChild(navSideCont_, "navSideCont");
+}
+
 void SideNav::bind() {
-    handle_ = need<Clip>("btnSideNavA");
-    bgSide_ = need<Clip>("bgSide");
-    need<Clip>("navSideCont");
+    Screen::bind();
+    // Shut and open end on stops of the library (frames 6 and 18); the opening starts on frame 7
+    // ("downIn") and the closing ends on frame 31.
     setFrameScript(1, [this] { setUp(); });
-    setFrameScript(6, [this] { stop(); });
     setFrameScript(7, [this] {
         if (handle_) handle_->playFrom("up");
     });
-    setFrameScript(18, [this] { stop(); });
     setFrameScript(31, [this] {
         playFrom("up");
         if (handle_) handle_->playFrom("down");
@@ -21,23 +23,26 @@ void SideNav::bind() {
 }
 
 void SideNav::setUp() {
-    sceneParent_ = dynamic_cast<shell::MainStage*>(parent());
+    takeLink();  // sceneParent
+    // The handle and the background act on press and have no looks of their own.
     if (handle_) handle_->on<&SideNav::onHandlePress>(EventType::Press, this);
     upAI_ = false;
     if (bgSide_) bgSide_->on<&SideNav::onBackgroundPress>(EventType::Press, this);
 }
 
 void SideNav::onHandlePress() {
-    if (!sceneParent_) return;
+    screen::StageLink& sceneParent = link();
+    const bool clickOnClose = handleClick_ == HandleClick::OnOpeningAndClosing;
     if (upAI_) {
         playFrom("downOut");
         upAI_ = false;
-        if (clickOnClose_) sceneParent_->playClick();
+        if (clickOnClose) sceneParent.playClick();
     } else {
-        if (!clickOnClose_) sceneParent_->playClick();
+        // The sense-organ handle clicks before the drawer opens, the circulation one after.
+        if (!clickOnClose) sceneParent.playClick();
         playFrom("downIn");
         upAI_ = true;
-        if (clickOnClose_) sceneParent_->playClick();
+        if (clickOnClose) sceneParent.playClick();
     }
 }
 

@@ -2,18 +2,14 @@
 // A side drawer: its handle slides it open or shut, its background shuts it. It holds the drawer
 // content, which lives as long as the drawer.
 
-#include "engine/clip.h"
-
-namespace jt::shell {
-class MainStage;
-}
+#include "nav/nav_tables.h"
+#include "screen/screen.h"
 
 namespace jt::nav {
 
-class SideNav : public Clip {
+class SideNav : public screen::Screen {
 public:
-    /// clickOnClose: the handle clicks when it shuts the drawer too (not only when it opens it).
-    explicit SideNav(bool clickOnClose) : clickOnClose_(clickOnClose) {}
+    explicit SideNav(screen::Topic topic);
     void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
@@ -22,10 +18,10 @@ private:
     void onHandlePress();
     void onBackgroundPress();
 
-    bool clickOnClose_;
+    HandleClick handleClick_;
     Clip* handle_ = nullptr;  // btnSideNavA
     Clip* bgSide_ = nullptr;
-    shell::MainStage* sceneParent_ = nullptr;
+    Clip* navSideCont_ = nullptr;
     bool upAI_ = false;
 };
 

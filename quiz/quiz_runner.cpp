@@ -67,31 +67,43 @@ void QuizRunner::enableCheck() {
     if (Clip* b = btnPeriksa()) b->playFrom("periksaUp");
 }
 
-// The check/next button. Press acts only in the enabled states, leave and release only in the
-// pressed states, so a release whose press began elsewhere finds an enabled state and does nothing.
+// The check/next button: one row per state. Press acts only in the enabled states, leave and
+// release only in the pressed states (null: nothing, no sound), so a release whose press began
+// elsewhere finds an enabled state and does nothing.
+struct QuizRunner::PeriksaRow {
+    const char* state;
+    const char* onPress;
+    const char* onLeave;
+    void (QuizRunner::*onRelease)();
+};
+
+const QuizRunner::PeriksaRow QuizRunner::kPeriksa[] = {
+    {"periksaDis", nullptr, nullptr, nullptr},
+    {"periksaUp", "periksaDown", nullptr, nullptr},
+    {"periksaDown", nullptr, "periksaUp", &QuizRunner::check},
+    {"lanjutUp", "lanjutDown", nullptr, nullptr},
+    {"lanjutDown", nullptr, "lanjutUp", &QuizRunner::next},
+};
+
+const QuizRunner::PeriksaRow* QuizRunner::periksaRow() const {
+    Clip* b = btnPeriksa();
+    if (!b) return nullptr;
+    const std::string state = b->currentLabel();
+    for (const PeriksaRow& row : kPeriksa)
+        if (state == row.state) return &row;
+    return nullptr;
+}
 
 void QuizRunner::periksaDown() {
-    Clip* b = btnPeriksa();
-    if (!b) return;
-    const std::string state = b->currentLabel();
-    if (state == "periksaUp") b->playFrom("periksaDown");
-    else if (state == "lanjutUp") b->playFrom("lanjutDown");
+    if (const PeriksaRow* row = periksaRow(); row && row->onPress) btnPeriksa()->playFrom(row->onPress);
 }
 
 void QuizRunner::periksaOut() {
-    Clip* b = btnPeriksa();
-    if (!b) return;
-    const std::string state = b->currentLabel();
-    if (state == "periksaDown") b->playFrom("periksaUp");
-    else if (state == "lanjutDown") b->playFrom("lanjutUp");
+    if (const PeriksaRow* row = periksaRow(); row && row->onLeave) btnPeriksa()->playFrom(row->onLeave);
 }
 
 void QuizRunner::periksaUp() {
-    Clip* b = btnPeriksa();
-    if (!b) return;
-    const std::string state = b->currentLabel();
-    if (state == "periksaDown") check();
-    else if (state == "lanjutDown") next();
+    if (const PeriksaRow* row = periksaRow(); row && row->onRelease) (this->*row->onRelease)();
 }
 
 void QuizRunner::check() {

@@ -51,6 +51,10 @@ private:
     void selesaiUp();
     /// The check/next button; it lives on the question sections only.
     Clip* btnPeriksa() const { return child<Clip>("btnPeriksa"); }
+    struct PeriksaRow;
+    static const PeriksaRow kPeriksa[];
+    /// The row of the check/next button's current state; null without the button.
+    const PeriksaRow* periksaRow() const;
     /// The question number at a position, or 0 when either is out of range.
     int questionAt(int position) const;
 

@@ -31,6 +31,20 @@ StageLink& detachedLink() {
     return link;
 }
 
+std::vector<std::string> Screen::needs() const {
+    std::vector<std::string> names;
+    for (const Needed& n : needed_) names.push_back(n.name);
+    return names;
+}
+
+void Screen::bind() {
+    for (const Needed& n : needed_) n.bind();
+}
+
+void Screen::wireButton(Clip* button, ButtonDef def) {
+    if (button) screen::wireButton(*button, link(), this, std::move(def));
+}
+
 StageLink& Screen::takeLink(int levelsUp) {
     DisplayObject* o = this;
     for (int i = 0; i < levelsUp && o; ++i) o = o->parent();

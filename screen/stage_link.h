@@ -41,6 +41,9 @@ public:
     /// Opens a new exit dialog above everything.
     virtual void openExitDialog() = 0;
 
+    /// The narrator switch of the settings window: 1 on, 0 off.
+    virtual int32_t narratorSwitch() const { return 1; }
+
     virtual NavFields& nav() = 0;
     const NavFields& nav() const { return const_cast<StageLink*>(this)->nav(); }
 };

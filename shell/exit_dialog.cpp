@@ -1,39 +1,39 @@
 #include "shell/exit_dialog.h"
 
 #include "engine/stage.h"
-#include "shell/button_looks.h"
-#include "shell/main_stage.h"
 
 namespace jt::shell {
 
+ExitDialog::ExitDialog() {
+    needChild(btnYa_, "btnYa");
+    needChild(btnTidak_, "btnTidak");
+    needChild(bgItem_, "bgItem");
+}
+
 void ExitDialog::bind() {
-    btnYa_ = need<Clip>("btnYa");
-    btnTidak_ = need<Clip>("btnTidak");
-    bgItem_ = need<Clip>("bgItem");
+    Screen::bind();
     setFrameScript(1, [this] { setUp(); });
 }
 
 void ExitDialog::setUp() {
-    sceneParent_ = dynamic_cast<MainStage*>(parent());
-    for (Clip* b : {btnYa_, btnTidak_}) {
-        if (!b) continue;
-        wireButtonLooks(*b);
-        b->on<&ExitDialog::onAnswer>(EventType::Release, this);
-    }
-    if (bgItem_) bgItem_->on<&ExitDialog::onAnswer>(EventType::Release, this);
-    exitParent_ = dynamic_cast<MainStage*>(parent());
+    // The main stage, this dialog's parent, is both its sceneParent and its exitParent.
+    takeLink();
+    wireButton(btnYa_, {.action = [this] { stage()->requestExit(); }});
+    wireButton(btnTidak_, {.action = [this] { dismiss(); }});
+    // The background reacts to release only: no looks.
+    if (bgItem_) bgItem_->on<&ExitDialog::onBackground>(EventType::Release, this);
 }
 
-void ExitDialog::onAnswer(Event& e) {
-    if (!exitParent_) return;
-    MainStage* scene = sceneParent_;
-    if (e.currentTarget == btnYa_) {
-        scene->stage()->requestExit();
-    } else if (parent() == exitParent_) {
-        exitParent_->removeChild(this);
-        exitParent_->nav().cekExit = false;
-    }
-    scene->playClick();
+void ExitDialog::dismiss() {
+    DisplayObject* p = parent();
+    if (!p) return;
+    p->removeChild(this);
+    link().nav().cekExit = false;
+}
+
+void ExitDialog::onBackground() {
+    dismiss();
+    link().playClick();
 }
 
 }  // namespace jt::shell

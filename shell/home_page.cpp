@@ -1,54 +1,46 @@
 #include "shell/home_page.h"
 
 #include "engine/stage.h"
-#include "shell/button_looks.h"
-#include "shell/main_stage.h"
 
 namespace jt::shell {
 
+HomePage::HomePage() {
+    needChild(btnHomeAI_, "btnHomeAI");
+    needChild(btnHomePD_, "btnHomePD");
+    needChild(btnHomeSet_, "btnHomeSet");
+}
+
 void HomePage::bind() {
-    btnHomeAI_ = need<Clip>("btnHomeAI");
-    btnHomePD_ = need<Clip>("btnHomePD");
-    btnHomeSet_ = need<Clip>("btnHomeSet");
+    Screen::bind();
+    // The in transition ends on a stop frame of the library; frame 40 ends the out transition.
     setFrameScript(1, [this] { setUp(); });
-    setFrameScript(21, [this] { stop(); });
     setFrameScript(40, [this] { leave(); });
 }
 
 void HomePage::setUp() {
-    homeParent_ = dynamic_cast<MainStage*>(parent());
-    for (Clip* b : {btnHomeAI_, btnHomePD_, btnHomeSet_}) {
-        if (!b) continue;
-        wireButtonLooks(*b);
-        b->on<&HomePage::onChoice>(EventType::Release, this);
-    }
+    screen::StageLink& homeParent = takeLink();
+    wireButton(btnHomeAI_, {.action = [this] { choose("AI"); }});
+    wireButton(btnHomePD_, {.action = [this] { choose("PD"); }});
+    wireButton(btnHomeSet_, {.action = [this] { link().showSettings(); }, .upAfterAction = true});
     naratorHome_ = std::make_unique<Sound>(stage()->audio(), "mp3/Home.mp3");
-    if (!homeParent_) return;
-    stage()->trace(std::to_string(homeParent_->windowSetting().switchOf(Channel::Narator)));
-    homeParent_->playNarration(*naratorHome_);
+    stage()->trace(std::to_string(homeParent.narratorSwitch()));
+    homeParent.playNarration(*naratorHome_);
     stage()->trace("play");
 }
 
-void HomePage::onChoice(Event& e) {
-    if (!homeParent_) return;
-    if (e.currentTarget == btnHomeAI_ || e.currentTarget == btnHomePD_) {
-        cekArahHome_ = e.currentTarget == btnHomeAI_ ? "AI" : "PD";
-        playFrom("out");
-    } else if (e.currentTarget == btnHomeSet_) {
-        homeParent_->showSettings();
-        btnHomeSet_->playFrom("up");
-    }
-    homeParent_->playClick();
+void HomePage::choose(const char* menu) {
+    cekArahHome_ = menu;
+    playFrom("out");
 }
 
 void HomePage::leave() {
     stop();
     // Only the topic buttons start the out transition, and each names its menu first.
-    if (!homeParent_ || !cekArahHome_) return;
-    MainStage* main = homeParent_;
-    main->playFrom(*cekArahHome_);
-    main->stopNarrator();
-    main->stage()->trace("stop");
+    if (!cekArahHome_) return;
+    Stage* st = stage();  // this page is gone once the main stage has moved
+    link().playFrom(*cekArahHome_);
+    link().stopNarrator();
+    st->trace("stop");
 }
 
 std::optional<FieldValue> HomePage::field(const std::string& name) const {

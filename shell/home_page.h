@@ -5,27 +5,25 @@
 #include <optional>
 #include <string>
 
-#include "engine/clip.h"
 #include "engine/sound.h"
+#include "screen/screen.h"
 
 namespace jt::shell {
 
-class MainStage;
-
-class HomePage : public Clip {
+class HomePage : public screen::Screen {
 public:
+    HomePage();
     void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
     void setUp();
+    void choose(const char* menu);
     void leave();
-    void onChoice(Event& e);
 
     Clip* btnHomeAI_ = nullptr;
     Clip* btnHomePD_ = nullptr;
     Clip* btnHomeSet_ = nullptr;
-    MainStage* homeParent_ = nullptr;
     std::optional<std::string> cekArahHome_;
     std::unique_ptr<Sound> naratorHome_;
 };

@@ -1,22 +1,60 @@
 #include "shell/main_stage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/stage.h"
-#include "shell/button_looks.h"
-#include "shell/sections.h"
+#include "screen/button.h"
 
 namespace jt::shell {
+namespace {
+
+using screen::Click;
+using screen::Topic;
+
+// The shell buttons: all show "down" on press and "up" on leave, and act on release.
+struct ShellButton {
+    const char* name;
+    Click click;
+    bool upAfterAction;
+    void (*action)(MainStage&);
+};
+
+constexpr ShellButton kShellButtons[] = {
+    // Opening the dialog plays the click itself: the Back key on "home" opens it the same way.
+    {.name = "btnClose", .click = Click::None, .upAfterAction = false,
+     .action = [](MainStage& m) { m.openExitDialog(); }},
+    {.name = "btnSetting", .click = Click::BeforeAction, .upAfterAction = true,
+     .action = [](MainStage& m) { m.showSettings(); }},
+    {.name = "btnBackAI", .click = Click::BeforeAction, .upAfterAction = false,
+     .action = [](MainStage& m) { m.leaveMenu(Topic::SenseOrgans); }},
+    {.name = "btnBackPD", .click = Click::BeforeAction, .upAfterAction = false,
+     .action = [](MainStage& m) { m.leaveMenu(Topic::Circulation); }},
+    {.name = "btnBackAI2", .click = Click::BeforeAction, .upAfterAction = false,
+     .action = [](MainStage& m) { m.returnToMenu(Topic::SenseOrgans); }},
+    {.name = "btnBackPD2", .click = Click::BeforeAction, .upAfterAction = false,
+     .action = [](MainStage& m) { m.returnToMenu(Topic::Circulation); }},
+};
+
+constexpr const char* kPages[] = {"windowSetting", "pageHome", "pageAI", "pagePD"};
+
+}  // namespace
+
+std::vector<std::string> MainStage::instanceNames() {
+    std::vector<std::string> names(std::begin(kPages), std::end(kPages));
+    for (const ShellButton& b : kShellButtons) names.push_back(b.name);
+    return names;
+}
 
 void MainStage::bind() {
     windowSetting_ = need<SettingWindow>("windowSetting");
+    // The sections end on stop frames of the library; the steps stand on the sections' labels.
     setFrameScript(1, [this] { startUp(); });
-    setFrameScript(2, [this] { homeEntry(); });
-    setFrameScript(6, [this] { menuEntry("btnBackAI"); });
-    setFrameScript(11, [this] { menuEntry("btnBackPD"); });
-    setFrameScript(16, [this] { subScreensEntry("btnBackAI2", true); });
-    setFrameScript(81, [this] { subScreensEntry("btnBackPD2", false); });
-    // Every section ends on a frame that stops the timeline.
-    for (int f : {5, 10, 15}) setFrameScript(f, [this] { stop(); });
-    for (int f = 20; f <= 110; f += 5) setFrameScript(f, [this] { stop(); });
+    setFrameScript("home", [this] { homeEntry(); });
+    setFrameScript("AI", [this] { menuEntry(Topic::SenseOrgans); });
+    setFrameScript("PD", [this] { menuEntry(Topic::Circulation); });
+    setFrameScript("AIPlMata", [this] { subScreensEntry(Topic::SenseOrgans); });
+    setFrameScript("PDJantung", [this] { subScreensEntry(Topic::Circulation); });
 }
 
 void MainStage::startUp() {
@@ -32,10 +70,7 @@ void MainStage::homeEntry() {
     AudioDevice& audio = stage()->audio();
     sfxClick_ = std::make_unique<Sound>(audio, "mp3/_SFX_click.mp3");
     sfxCorrect_ = std::make_unique<Sound>(audio, "mp3/_SFX_correct.mp3");
-    if (Clip* close = need<Clip>("btnClose")) {
-        wireButtonLooks(*close);
-        close->on<&MainStage::onCloseRelease>(EventType::Release, this);
-    }
+    wireShellButton("btnClose");
     bgm_ = std::make_unique<Sound>(audio, "mp3/_BGM.mp3");
     if (nav_.cekBgm == 0) {
         windowSetting_->play(Channel::Musik, *bgm_);
@@ -44,85 +79,66 @@ void MainStage::homeEntry() {
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
 }
 
-template <auto Release>
+void MainStage::menuEntry(Topic topic) {
+    wireShellButton("btnSetting");
+    wireShellButton("btnClose");
+    wireShellButton(topic == Topic::SenseOrgans ? "btnBackAI" : "btnBackPD");
+    stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
+}
+
+void MainStage::subScreensEntry(Topic topic) {
+    // The circulation sub-screens show no settings button.
+    if (topic == Topic::SenseOrgans) {
+        wireShellButton("btnBackAI2");
+        wireShellButton("btnSetting");
+    } else {
+        wireShellButton("btnBackPD2");
+    }
+    stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
+}
+
 void MainStage::wireShellButton(const char* name) {
-    Clip* b = need<Clip>(name);
-    if (!b) return;
-    wireButtonLooks(*b);
-    b->on<Release>(EventType::Release, this);
+    auto row = std::find_if(std::begin(kShellButtons), std::end(kShellButtons),
+                            [&](const ShellButton& b) { return std::string(name) == b.name; });
+    Clip* button = need<Clip>(name);
+    if (!button || row == std::end(kShellButtons)) return;
+    auto action = row->action;
+    screen::wireButton(*button, *this, this,
+                       {.click = row->click, .action = [this, action] { action(*this); },
+                        .upAfterAction = row->upAfterAction});
 }
 
-void MainStage::menuEntry(const char* backButton) {
-    wireShellButton<&MainStage::onSettingRelease>("btnSetting");
-    wireShellButton<&MainStage::onCloseRelease>("btnClose");
-    if (std::string(backButton) == "btnBackAI")
-        wireShellButton<&MainStage::onBackAIRelease>(backButton);
-    else
-        wireShellButton<&MainStage::onBackPDRelease>(backButton);
-    stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
-}
-
-void MainStage::subScreensEntry(const char* backButton, bool withSettings) {
-    if (std::string(backButton) == "btnBackAI2")
-        wireShellButton<&MainStage::onBackAI2Release>(backButton);
-    else
-        wireShellButton<&MainStage::onBackPD2Release>(backButton);
-    if (withSettings) wireShellButton<&MainStage::onSettingRelease>("btnSetting");
-    stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
-}
-
-void MainStage::onCloseRelease() { openExitDialog(); }
-
-void MainStage::onSettingRelease(Event& e) {
-    playClick();
-    showSettings();
-    if (auto* b = dynamic_cast<Clip*>(e.currentTarget)) b->playFrom("up");
-}
-
-void MainStage::onBackAIRelease() {
-    playClick();
-    leaveMenu("pageAI");
-}
-
-void MainStage::onBackPDRelease() {
-    playClick();
-    leaveMenu("pagePD");
-}
-
-void MainStage::onBackAI2Release() {
-    playClick();
-    returnToMenu("AI");
-}
-
-void MainStage::onBackPD2Release() {
-    playClick();
-    returnToMenu("PD");
-}
-
-void MainStage::leaveMenu(const char* page) {
-    if (Clip* p = need<Clip>(page)) p->playFrom("out");
+void MainStage::leaveMenu(Topic topic) {
+    if (Clip* p = need<Clip>(screen::topicDef(topic).menuPage)) p->playFrom("out");
     nav_.cekBack = "back";
 }
 
-void MainStage::returnToMenu(const char* menu) {
-    playFrom(menu);
+void MainStage::returnToMenu(Topic topic) {
+    playFrom(screen::topicDef(topic).menu);
     stopNarrator();
 }
 
 void MainStage::onKey(Event& e) {
     if (e.key != Key::Back) return;
     e.preventDefault();
-    const std::string section = currentLabel();
+    const screen::Section* section = screen::sectionOf(currentLabel());
     if (windowSetting_->visible()) {
         windowSetting_->setVisible(false);
-    } else if (section == "home" && !nav_.cekExit) {
-        openExitDialog();
-    } else if (section == "AI" || section == "PD") {
-        playClick();
-        leaveMenu(section == "AI" ? "pageAI" : "pagePD");
-    } else if (Topic t = subScreenTopic(section); t != Topic::None) {
-        playClick();
-        returnToMenu(menuOf(t));
+        return;
+    }
+    if (!section) return;
+    switch (section->kind) {
+        case screen::SectionKind::Home:
+            if (!nav_.cekExit) openExitDialog();
+            break;
+        case screen::SectionKind::Menu:
+            playClick();
+            leaveMenu(section->topic);
+            break;
+        case screen::SectionKind::SubScreen:
+            playClick();
+            returnToMenu(section->topic);
+            break;
     }
 }
 
@@ -146,6 +162,8 @@ void MainStage::playCorrect() {
 void MainStage::playNarration(const Sound& narration) { windowSetting_->play(Channel::Narator, narration); }
 
 void MainStage::stopNarrator() { windowSetting_->stop(Channel::Narator); }
+
+int32_t MainStage::narratorSwitch() const { return windowSetting_->switchOf(Channel::Narator); }
 
 std::optional<FieldValue> MainStage::field(const std::string& name) const {
     if (name == "cekBgm") return FieldValue{double(nav_.cekBgm)};

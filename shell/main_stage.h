@@ -1,13 +1,15 @@
 #pragma once
 // The main stage: the outermost clip, its sections, navigation fields, sounds, shell buttons and the
-// Back key. Every screen reaches it through its parent and asks it to play from a label.
+// Back key. Screens reach it through screen::StageLink only.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/clip.h"
 #include "engine/sound.h"
+#include "screen/sections.h"
 #include "screen/stage_link.h"
 #include "shell/setting_window.h"
 
@@ -15,6 +17,9 @@ namespace jt::shell {
 
 class MainStage : public Clip, public screen::StageLink {
 public:
+    /// The instances the main stage's symbol must place (for the registry).
+    static std::vector<std::string> instanceNames();
+
     void bind() override;
 
     // StageLink: what the screens use of the main stage.
@@ -23,38 +28,32 @@ public:
     using Clip::playFrom;
     screen::NavFields& nav() override { return nav_; }
     using screen::StageLink::nav;
-
-    SettingWindow& windowSetting() { return *windowSetting_; }
-    /// The click and correct-answer effects on the effects channel.
     void playClick() override;
     void playCorrect() override;
-    /// A narration on the narrator channel, and stopping that channel.
     void playNarration(const Sound& narration) override;
     void stopNarrator() override;
-    /// Shows the settings window above the current section.
     void showSettings() override;
     /// Creates a new exit dialog above everything (the close button and the Back key on "home").
     void openExitDialog() override;
+    int32_t narratorSwitch() const override;
+
+    SettingWindow& windowSetting() { return *windowSetting_; }
+
+    /// A topic menu plays its out transition towards home (its back button, the Back key).
+    void leaveMenu(screen::Topic topic);
+    /// Back from a topic's sub-screens to its menu, the narrator stopped (the sub-screens' back
+    /// button, the Back key).
+    void returnToMenu(screen::Topic topic);
 
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
     void startUp();
     void homeEntry();
-    void menuEntry(const char* backButton);
-    void subScreensEntry(const char* backButton, bool withSettings);
-    template <auto Release>
+    void menuEntry(screen::Topic topic);
+    void subScreensEntry(screen::Topic topic);
     void wireShellButton(const char* name);
-
-    void onCloseRelease();
-    void onSettingRelease(Event& e);
-    void onBackAIRelease();
-    void onBackPDRelease();
-    void onBackAI2Release();
-    void onBackPD2Release();
     void onKey(Event& e);
-    void leaveMenu(const char* page);
-    void returnToMenu(const char* menu);
 
     screen::NavFields nav_;
     SettingWindow* windowSetting_ = nullptr;

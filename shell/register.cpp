@@ -1,5 +1,6 @@
 #include "shell/register.h"
 
+#include "screen/register.h"
 #include "shell/exit_dialog.h"
 #include "shell/home_page.h"
 #include "shell/main_stage.h"
@@ -9,15 +10,12 @@
 namespace jt::shell {
 
 void registerClasses(lib::Registry& r) {
-    r.add<MainStage>("MainStage", {"windowSetting", "pageHome", "pageAI", "pagePD", "btnClose", "btnSetting", "btnBackAI",
-                                   "btnBackPD", "btnBackAI2", "btnBackPD2"});
-    r.add<SettingWindow>("mcSetting", {"btnCheckMusik", "btnCheckEfek", "btnCheckNarator", "bgItem"});
-    r.add<HomePage>("mcPageHome", {"btnHomeAI", "btnHomePD", "btnHomeSet"});
-    r.add("mcPageAI", [] { return std::make_unique<TopicMenu>(senseOrganMenu()); },
-          {"btnMata", "btnTelinga", "btnHidung", "btnLidah", "btnKulit", "btnEvalAI"});
-    r.add("mcPagePD", [] { return std::make_unique<TopicMenu>(circulationMenu()); },
-          {"btnOrgan", "btnSistem", "btnPenyakitPD", "btnEvalPD"});
-    r.add<ExitDialog>("mcExit", {"btnYa", "btnTidak", "bgItem"});
+    r.add<MainStage>("MainStage", MainStage::instanceNames());
+    screen::addScreen<SettingWindow>(r, "mcSetting");
+    screen::addScreen<HomePage>(r, "mcPageHome");
+    screen::addScreen<TopicMenu>(r, "mcPageAI", screen::Topic::SenseOrgans);
+    screen::addScreen<TopicMenu>(r, "mcPagePD", screen::Topic::Circulation);
+    screen::addScreen<ExitDialog>(r, "mcExit");
 }
 
 }  // namespace jt::shell

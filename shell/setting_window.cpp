@@ -12,18 +12,22 @@ struct ChannelRow {
 
 // The music loops "forever": the largest 32-bit signed loop count.
 constexpr ChannelRow kChannels[] = {
-    {Channel::Musik, "btnCheckMusik", "cekMusik", 2147483647},
-    {Channel::Efek, "btnCheckEfek", "cekEfek", 0},
-    {Channel::Narator, "btnCheckNarator", "cekNarator", 0},
+    {.channel = Channel::Musik, .box = "btnCheckMusik", .switchField = "cekMusik", .loops = 2147483647},
+    {.channel = Channel::Efek, .box = "btnCheckEfek", .switchField = "cekEfek", .loops = 0},
+    {.channel = Channel::Narator, .box = "btnCheckNarator", .switchField = "cekNarator", .loops = 0},
 };
 
 const ChannelRow& rowOf(Channel c) { return kChannels[size_t(c)]; }
 
 }  // namespace
 
+SettingWindow::SettingWindow() {
+    for (const ChannelRow& row : kChannels) needChild(state(row.channel).box, row.box);
+    needChild(bgItem_, "bgItem");
+}
+
 void SettingWindow::bind() {
-    for (const ChannelRow& row : kChannels) state(row.channel).box = need<Clip>(row.box);
-    bgItem_ = need<Clip>("bgItem");
+    Screen::bind();
     setFrameScript(1, [this] { setUp(); });
 }
 

@@ -4,15 +4,17 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/clip.h"
 #include "engine/sound.h"
+#include "screen/screen.h"
 
 namespace jt::shell {
 
 enum class Channel { Musik, Efek, Narator };
 
-class SettingWindow : public Clip {
+/// Needs no link: the main stage plays through it.
+class SettingWindow : public screen::Screen {
 public:
+    SettingWindow();
     void bind() override;
 
     /// Plays a sound on a channel: from position 0 with the channel's loop count and volume setting;

@@ -10,14 +10,10 @@
 #include "engine/diagnostics.h"
 #include "engine/headless/headless.h"
 #include "engine/random.h"
+#include "screen/sections.h"
 
 namespace jt::test {
 namespace {
-
-const std::set<std::string> kSections{"home", "AI", "PD", "AIPlMata", "AIBMata", "AIPMata", "AITelingaAll",
-                                      "AITelingaDalam", "AIPTelinga", "AIHidungAll", "AIPHidung", "AILidahAll",
-                                      "AIPLidah", "AIKulitAll", "AIPKulit", "AIEval", "PDJantung", "PDPembuluh",
-                                      "PDBesar", "PDKecil", "PDPenyakit", "PDEval"};
 
 class Monkey : public ::testing::TestWithParam<uint64_t> {
 protected:
@@ -69,7 +65,7 @@ TEST_P(Monkey, RandomTapsBackKeysAndDragsNeverBreakTheLesson) {
         }
         if (!stage.exitRequested()) {
             host.frames(60);
-            EXPECT_TRUE(kSections.count(main->currentLabel())) << main->currentLabel();
+            EXPECT_TRUE(screen::sectionOf(main->currentLabel())) << main->currentLabel();
             EXPECT_FALSE(main->isPlaying()) << "the main stage rests on a section's stop frame";
         }
     }

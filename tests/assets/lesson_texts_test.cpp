@@ -1,11 +1,16 @@
-// Checks of the lesson texts in assets/: data.xml as the panels read it, the page and question
-// files, and the fit of every text on its card as SDL2_ttf renders it (docs/layout.md).
+// Checks of the lesson texts in assets/: data.xml as the panels and pages read it, the page and
+// question files, the fit of every text on its card as SDL2_ttf renders it (docs/layout.md), and that
+// the measures are those of the generated artwork.
 
+#include "app/lesson.h"
 #include "content/content_document.h"
+#include "engine/graphics.h"
+#include "quiz/quiz_tables.h"
 #include "tools/measure/text_fit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -56,14 +61,14 @@ int word_count(const std::string& s) {
     return n;
 }
 
-// Every text the application reads from data.xml: a title and a content text per entry, except
-// the circulation systems, which have a content text only.
+// Every text the application reads from data.xml, once: a title and a content text per panel entry,
+// the content text only for the circulation system pages.
 std::vector<std::string> read_paths() {
     std::vector<std::string> paths;
-    for (const m::InfoEntry& e : m::info_entries()) {
-        if (!m::content_only(e)) paths.push_back(e.path + "/KET(infoTitle)");
-        paths.push_back(e.path + "/KET(infoContent)");
-    }
+    std::set<std::string> seen;
+    for (const m::InfoEntry& e : m::info_entries())
+        for (const std::string& path : {e.title, e.text})
+            if (!path.empty() && seen.insert(path).second) paths.push_back(path);
     return paths;
 }
 
@@ -132,7 +137,7 @@ TEST(assets_data_xml, LensTextHasTwoParagraphs) {
 TEST(assets_pages_xml, EveryPageHasTitleOpeningAndSections) {
     const ContentDocument& doc = document("content/pages.xml");
     for (const m::PageEntry& page : m::page_entries()) {
-        const std::string base = "PAGE(" + page.id + ")";
+        const std::string base = "PAGE(" + page.label + ")";
         EXPECT_FALSE(doc.text(base + "/JUDUL").empty()) << base;
         EXPECT_FALSE(doc.text(base + "/PEMBUKA").empty()) << base;
         int sections = 0;
@@ -162,6 +167,16 @@ protected:
         fonts_ = nullptr;
         TTF_Quit();
     }
+    /// The generated artwork library, read once.
+    static const jt::lib::Library* library() {
+        static const std::unique_ptr<jt::app::Lesson> lesson = [] {
+            std::string error;
+            auto l = jt::app::loadLesson(kAssets, error);
+            if (!l) ADD_FAILURE() << error;
+            return l;
+        }();
+        return lesson ? lesson->library.get() : nullptr;
+    }
     static m::Fonts* fonts_;
 };
 m::Fonts* assets_fit::fonts_ = nullptr;
@@ -169,18 +184,62 @@ m::Fonts* assets_fit::fonts_ = nullptr;
 TEST_F(assets_fit, InfoCardTextsMatchTheirTravel) {
     const ContentDocument& doc = document("data.xml");
     for (const m::InfoEntry& e : m::info_entries()) {
-        const int height = m::info_card_height(fonts_->reading, doc.text(e.path + "/KET(infoContent)"));
+        const int height = m::info_card_height(fonts_->reading, doc.text(e.text));
         const m::Verdict v = m::judge(height - m::kInfoVisible, e.travel, m::kInfoPadBottom);
-        EXPECT_TRUE(v.ok) << e.path << ": travel " << e.travel << ", height " << height << ": " << v.why;
+        EXPECT_TRUE(v.ok) << e.screen << " " << e.text << ": travel " << e.travel << ", height " << height << ": "
+                          << v.why;
     }
 }
 
-TEST_F(assets_fit, PagesMatchTheirCards) {
+// The measures are those of the artwork: the info card's text box and window, and every page's
+// blocks as pages.xml gives them, laid out as the art tools lay them out. Art left behind by a text
+// change, or a layout number changed on one side only, shows here.
+TEST_F(assets_fit, InfoCardAndPagesAreDrawnAsMeasured) {
+    ASSERT_TRUE(library());
+    const auto info = library()->make("mcInfoPart");
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->mask());
+    EXPECT_EQ(info->mask()->w, m::kInfoWidth);
+    EXPECT_EQ(info->mask()->h, m::kInfoVisible);
+    const auto* capt = info->child<jt::TextField>("captInfoPart");
+    ASSERT_TRUE(capt);
+    EXPECT_EQ(capt->style().font, "fonts/Andika-Regular.ttf");
+    EXPECT_EQ(capt->style().size, m::kReadingSize);
+    EXPECT_EQ(capt->boxWidth(), m::kInfoWrap);
+    EXPECT_EQ(capt->x(), m::kInfoPadSide);
+    EXPECT_EQ(capt->y(), m::kInfoPadTop);
+
     const ContentDocument& doc = document("content/pages.xml");
     for (const m::PageEntry& p : m::page_entries()) {
-        const int height = m::page_height(*fonts_, doc, p.id);
-        const m::Verdict v = m::judge(height - m::kPageVisible, p.travel, m::kPagePadBottom);
-        EXPECT_TRUE(v.ok) << p.id << ": travel " << p.travel << ", height " << height << ": " << v.why;
+        SCOPED_TRACE(p.label);
+        const m::PageLayout layout = m::page_layout(*fonts_, doc, p.label);
+        const auto page = library()->make(p.pageClass);
+        ASSERT_TRUE(page);
+        const jt::Clip* sheet = p.card.empty() ? page.get() : page->child<jt::Clip>(p.card);
+        ASSERT_TRUE(sheet);
+        const double top = m::kPageTop - (p.card.empty() ? 0 : sheet->y());  // the sheet's top in its clip
+        std::vector<m::PageBlock> drawn;
+        for (size_t i = 0; i < sheet->childCount(); ++i) {
+            const auto* t = dynamic_cast<const jt::TextField*>(sheet->childAt(i));
+            if (!t || !t->name().empty() || t->text().empty()) continue;  // named fields are set by the page
+            EXPECT_EQ(t->boxWidth(), m::kPageWrap) << t->text().substr(0, 30);
+            drawn.push_back({t->text(), int(t->y() - top), int(t->boxHeight())});
+        }
+        std::ranges::sort(drawn, {}, &m::PageBlock::top);
+        ASSERT_EQ(drawn.size(), layout.blocks.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const m::PageBlock& d = drawn[i];
+            const m::PageBlock& want = layout.blocks[i];
+            if (d.text == want.text && d.top == want.top && d.height == want.height) continue;
+            ADD_FAILURE() << "block " << i << " is drawn at " << d.top << ", " << d.height << " px high: '"
+                          << d.text.substr(0, 40) << "'; measured at " << want.top << ", " << want.height
+                          << " px high: '" << want.text.substr(0, 40) << "'";
+            break;  // the blocks after it are shifted too
+        }
+        if (!p.card.empty()) {
+            ASSERT_TRUE(sheet->mask());
+            EXPECT_EQ(sheet->mask()->h, layout.height - p.travel) << "the window: the text less the travel";
+        }
     }
 }
 
@@ -196,6 +255,37 @@ TEST_F(assets_fit, QuestionsFitTheirClips) {
             for (const char* opt : {"A", "B", "C", "D"})
                 EXPECT_LE(m::line_width(fonts_->option, doc.text(base + "/JAWAB(" + opt + ")")), m::kOptionWidth)
                     << base << " " << opt;
+        }
+    }
+}
+
+// Each question clip draws its question and its four answers from questions.xml in the boxes the
+// measures above use.
+TEST_F(assets_fit, QuestionClipsAreDrawnAsMeasured) {
+    ASSERT_TRUE(library());
+    const ContentDocument& doc = document("content/questions.xml");
+    const auto& quizzes = jt::quiz::quizzes();
+    for (const auto& [id, quiz] : {std::pair{"AI", &quizzes[0]}, std::pair{"PD", &quizzes[1]}}) {
+        for (int n = 1; n <= jt::quiz::kQuestions; ++n) {
+            const std::string base = std::string("KUIS(") + id + ")/SOAL(" + std::to_string(n) + ")";
+            SCOPED_TRACE(base);
+            const auto clip = library()->make(jt::quiz::questionClass(*quiz, n));
+            ASSERT_TRUE(clip);
+            std::map<std::string, const jt::TextField*> texts;
+            for (size_t i = 0; i < clip->childCount(); ++i)
+                if (const auto* t = dynamic_cast<const jt::TextField*>(clip->childAt(i))) texts[t->text()] = t;
+            const jt::TextField* question = texts[doc.text(base + "/TANYA")];
+            ASSERT_TRUE(question) << "the clip draws another question";
+            EXPECT_EQ(question->style().font, "fonts/Andika-Bold.ttf");
+            EXPECT_EQ(question->style().size, m::kQuestionSize);
+            EXPECT_EQ(question->boxWidth(), m::kQuestionWrap);
+            for (const char* opt : {"A", "B", "C", "D"}) {
+                const jt::TextField* answer = texts[doc.text(base + "/JAWAB(" + opt + ")")];
+                ASSERT_TRUE(answer) << opt << ": the clip draws another answer";
+                EXPECT_EQ(answer->style().font, "fonts/Andika-Regular.ttf");
+                EXPECT_EQ(answer->style().size, m::kOptionSize);
+                EXPECT_EQ(answer->boxWidth(), m::kOptionWidth);
+            }
         }
     }
 }

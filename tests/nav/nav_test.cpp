@@ -2,6 +2,7 @@
 
 #include "shell/main_stage.h"
 #include "tests/support/lesson_fixture.h"
+#include "tests/support/route_cases.h"
 
 namespace jt::test {
 namespace {
@@ -28,21 +29,10 @@ protected:
     std::unique_ptr<Sound> narration;
 };
 
-struct RouteRow {
-    const char* homeButton;
-    const char* menuButton;
-    const char* drawer;
-    const char* section;
-    const char* cekBtn;
-    const char* cekPart;     // as printed: a JSON string or null
-    const char* groupButton;
-    const char* partButton;  // "" when no part is marked
-};
-
-class NavRouting : public NavTest, public ::testing::WithParamInterface<RouteRow> {};
+class NavRouting : public NavTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
-    const RouteRow& r = GetParam();
+    const RouteCase& r = GetParam();
     startHome();
     enterTopic(r.homeButton, r.menuButton);
     const std::string drawer = r.drawer;
@@ -61,20 +51,8 @@ TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
     EXPECT_FALSE(clip(drawer + ".navSideCont")->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NavRouting,
-    ::testing::Values(
-        RouteRow{"btnHomeAI", "pageAI.btnMata", "btnSideNavAI", "AIPlMata", "mataDown", "\"PlMata\"", "btnMataSide", "btnPlMata"},
-        RouteRow{"btnHomeAI", "pageAI.btnTelinga", "btnSideNavAI", "AITelingaAll", "telingaDown", "\"TelingaAll\"", "btnTelingaSide", "btnTelingaAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnHidung", "btnSideNavAI", "AIHidungAll", "hidungDown", "\"HidungAll\"", "btnHidungSide", "btnHidungAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnLidah", "btnSideNavAI", "AILidahAll", "lidahDown", "\"LidahAll\"", "btnLidahSide", "btnLidahAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnKulit", "btnSideNavAI", "AIKulitAll", "kulitDown", "\"KulitAll\"", "btnKulitSide", "btnKulitAll"},
-        RouteRow{"btnHomeAI", "pageAI.btnEvalAI", "btnSideNavAI", "AIEval", "evalAIDown", "null", "btnEvalAISide", ""},
-        RouteRow{"btnHomePD", "pagePD.btnOrgan", "btnSideNavPD", "PDJantung", "organDown", "\"Jantung\"", "btnOrganSide", "btnJantung"},
-        RouteRow{"btnHomePD", "pagePD.btnSistem", "btnSideNavPD", "PDBesar", "sistemDown", "\"PDBesar\"", "btnSistemSide", "btnPDBesar"},
-        RouteRow{"btnHomePD", "pagePD.btnPenyakitPD", "btnSideNavPD", "PDPenyakit", "penyakitDown", "null", "btnPenyakitPDSide", ""},
-        RouteRow{"btnHomePD", "pagePD.btnEvalPD", "btnSideNavPD", "PDEval", "evalPDDown", "null", "btnEvalPDSide", ""}),
-    [](const auto& info) { return std::string(info.param.section); });
+INSTANTIATE_TEST_SUITE_P(Table, NavRouting, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return std::string(info.param.section); });
 
 TEST_F(NavTest, MataRoutingReentersTheFirstSubScreenWithoutDoublingReactions) {
     startHome();
@@ -234,6 +212,109 @@ TEST_F(NavTest, CirculationGroupsActOnPressAndReleaseTheCurrentPart) {
     sounds();
     press(pd("navSideCont.btnPenyakitPDSide"));
     EXPECT_EQ(sounds(), (Lines{kClick}));
+}
+
+// A group change takes the old group's part buttons out of reach at once, while they still fade out:
+// a quick tap where one of them is shown picks nothing.
+struct FadingPartRow {
+    const char* name;
+    const char* homeButton;
+    const char* menuButton;
+    const char* drawer;
+    const char* newGroup;     // pressed and released at once
+    const char* oldPart;      // of the group that was current; tapped right after
+    const char* section;      // where the group change leads, and where the main stage stays
+    const char* cekPart;
+    const char* oldGroup;     // chosen again later: its parts are reachable again
+    const char* oldSection;
+};
+
+class FadingParts : public NavTest, public ::testing::WithParamInterface<FadingPartRow> {};
+
+TEST_P(FadingParts, AFadingPartOfTheOldGroupTakesNoTap) {
+    const FadingPartRow& r = GetParam();
+    startHome();
+    enterTopic(r.homeButton, r.menuButton);
+    openDrawer(r.drawer);
+    const std::string content = std::string(r.drawer) + ".navSideCont.";
+    const Point oldPart = at(content + r.oldPart)->stageBounds()->centre();
+    tap(content + r.newGroup);
+    ASSERT_EQ(section(), r.section);
+    frames(2);
+    ASSERT_GT(at(content + r.oldPart)->alpha(), 0) << "the old group's part is still shown";
+    host.tapAt(oldPart);
+    EXPECT_EQ(section(), r.section);
+    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"), r.cekPart);
+    EXPECT_EQ(label(content + r.oldPart), "up");
+    frames(60);
+    tap(content + r.oldGroup);
+    frames(60);
+    EXPECT_EQ(section(), r.oldSection);
+    tap(content + r.oldPart);
+    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"),
+              "\"" + std::string(r.oldPart).substr(3) + "\"")
+        << "the old group's parts are reachable again once it is current";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawers, FadingParts,
+    ::testing::Values(
+        FadingPartRow{.name = "Circulation", .homeButton = "btnHomePD", .menuButton = "pagePD.btnOrgan",
+                      .drawer = "btnSideNavPD", .newGroup = "btnEvalPDSide", .oldPart = "btnPembuluh",
+                      .section = "PDEval", .cekPart = "null", .oldGroup = "btnOrganSide", .oldSection = "PDJantung"},
+        FadingPartRow{.name = "SenseOrgans", .homeButton = "btnHomeAI", .menuButton = "pageAI.btnMata",
+                      .drawer = "btnSideNavAI", .newGroup = "btnTelingaSide", .oldPart = "btnBMata",
+                      .section = "AITelingaAll", .cekPart = "\"TelingaAll\"", .oldGroup = "btnMataSide",
+                      .oldSection = "AIPlMata"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A release on a content button chooses only when the gesture's press began inside the content.
+TEST_F(NavTest, AReleaseOnTheContentAfterAPressOutsideItChoosesNothing) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnMata");
+    const std::string part = ai("navSideCont.btnPMata");
+    // The quick double tap on the handle: the second press plays the closing from the open frame, so
+    // the content jumps under the finger.
+    tap(ai("btnSideNavA"));
+    frames(3);
+    sounds();
+    trace();
+    const Point handle = at(ai("btnSideNavA"))->stageBounds()->centre();
+    host.tapAt(handle);
+    EXPECT_EQ(section(), "AIPlMata");
+    EXPECT_EQ(sounds(), Lines{}) << "the closing handle is silent and the release chooses nothing";
+    EXPECT_EQ(trace(), Lines{});
+
+    struct Origin {
+        const char* name;
+        const char* path;  // pressed at its centre, or at `at` when null
+        Point at;
+    };
+    for (const Origin& o : {Origin{"handle", "btnSideNavAI.btnSideNavA", {}},
+                            Origin{"dim background", nullptr, {1000, 1000}},
+                            Origin{"page above the drawer", nullptr, {540, 150}}}) {
+        frames(30);
+        openDrawer("btnSideNavAI");
+        sounds();
+        const Point from = o.path ? at(o.path)->stageBounds()->centre() : o.at;
+        host.stage().pointerMove(from);
+        host.stage().pointerDown(from);
+        const Point target = at(part)->stageBounds()->centre();
+        host.stage().pointerMove(target);
+        host.stage().pointerUp(target);
+        EXPECT_EQ(section(), "AIPlMata") << o.name;
+        EXPECT_EQ(field(ai("navSideCont"), "cekPart"), "\"PlMata\"") << o.name;
+        EXPECT_EQ(sounds(), Lines{}) << o.name;
+        EXPECT_EQ(trace(), Lines{}) << o.name;
+    }
+
+    frames(30);
+    if (field("btnSideNavAI", "upAI") == "false") openDrawer("btnSideNavAI");
+    press(ai("navSideCont.btnBMata"));
+    const Point target = at(part)->stageBounds()->centre();
+    host.stage().pointerMove(target);
+    host.stage().pointerUp(target);
+    EXPECT_EQ(section(), "AIPMata") << "a press on one content button and a release on another chooses the second";
 }
 
 }  // namespace

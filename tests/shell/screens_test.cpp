@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "tests/support/lesson_fixture.h"
+#include "tests/support/route_cases.h"
 
 namespace jt::test {
 namespace {
@@ -48,17 +49,10 @@ TEST_F(ScreensTest, TheLastHomeChoiceBeforeTheEndOfTheTransitionWins) {
 }
 
 // Each menu choice writes its value and, through the first sub-screen, ends where the drawer routes.
-struct FlowRow {
-    const char* homeButton;
-    const char* menuButton;
-    const char* arah;
-    const char* finalSection;
-};
-
-class ScreenFlow : public LessonTest, public ::testing::WithParamInterface<FlowRow> {};
+class ScreenFlow : public LessonTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(ScreenFlow, MenuChoiceLeadsToItsSubScreen) {
-    const FlowRow& r = GetParam();
+    const RouteCase& r = GetParam();
     startHome();
     tap(std::string("pageHome.") + r.homeButton);
     frames(25);
@@ -66,21 +60,11 @@ TEST_P(ScreenFlow, MenuChoiceLeadsToItsSubScreen) {
     EXPECT_EQ(field("stage", "cekArah"), std::string("\"") + r.arah + "\"");
     EXPECT_EQ(sounds().back(), kClick);
     frames(25);
-    EXPECT_EQ(section(), r.finalSection);
+    EXPECT_EQ(section(), r.section);
     EXPECT_EQ(field("stage", "cekBack"), "null");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScreenFlow,
-                         ::testing::Values(FlowRow{"btnHomeAI", "pageAI.btnMata", "mata", "AIPlMata"},
-                                           FlowRow{"btnHomeAI", "pageAI.btnTelinga", "telinga", "AITelingaAll"},
-                                           FlowRow{"btnHomeAI", "pageAI.btnHidung", "hidung", "AIHidungAll"},
-                                           FlowRow{"btnHomeAI", "pageAI.btnLidah", "lidah", "AILidahAll"},
-                                           FlowRow{"btnHomeAI", "pageAI.btnKulit", "kulit", "AIKulitAll"},
-                                           FlowRow{"btnHomeAI", "pageAI.btnEvalAI", "evalAI", "AIEval"},
-                                           FlowRow{"btnHomePD", "pagePD.btnOrgan", "organ", "PDJantung"},
-                                           FlowRow{"btnHomePD", "pagePD.btnSistem", "sistem", "PDBesar"},
-                                           FlowRow{"btnHomePD", "pagePD.btnPenyakitPD", "penyakitPD", "PDPenyakit"},
-                                           FlowRow{"btnHomePD", "pagePD.btnEvalPD", "evalPD", "PDEval"}),
+INSTANTIATE_TEST_SUITE_P(Table, ScreenFlow, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.arah); });
 
 TEST_F(ScreensTest, ABackRequestBeforeOrAfterAChoiceInOneTransitionLeadsHome) {

@@ -135,14 +135,23 @@ TEST_P(BackKeyTable, OnePressDoesWhatItsRowSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BackKeyTable,
-    ::testing::Values(BackRow{"SettingsShownOnlyHides", "AIHidungAll", true, "AIHidungAll", false, false},
-                      BackRow{"HomeOpensTheExitDialog", "home", false, "home", true, true},
-                      BackRow{"SenseMenuGoesHome", "AI", false, "home", true, false},
-                      BackRow{"CirculationMenuGoesHome", "PD", false, "home", true, false},
-                      BackRow{"SenseSubScreenGoesToItsMenu", "AIHidungAll", false, "AI", true, false},
-                      BackRow{"SenseQuizGoesToItsMenu", "AIEval", false, "AI", true, false},
-                      BackRow{"CirculationSubScreenGoesToItsMenu", "PDKecil", false, "PD", true, false},
-                      BackRow{"NoSectionYetDoesNothing", "", false, "home", false, false}),
+    ::testing::Values(
+        BackRow{.name = "SettingsShownOnlyHides", .section = "AIHidungAll", .settingsShown = true, .sectionAfter = "AIHidungAll",
+                .click = false, .dialog = false},
+        BackRow{.name = "HomeOpensTheExitDialog", .section = "home", .settingsShown = false, .sectionAfter = "home",
+                .click = true, .dialog = true},
+        BackRow{.name = "SenseMenuGoesHome", .section = "AI", .settingsShown = false, .sectionAfter = "home",
+                .click = true, .dialog = false},
+        BackRow{.name = "CirculationMenuGoesHome", .section = "PD", .settingsShown = false, .sectionAfter = "home",
+                .click = true, .dialog = false},
+        BackRow{.name = "SenseSubScreenGoesToItsMenu", .section = "AIHidungAll", .settingsShown = false, .sectionAfter = "AI",
+                .click = true, .dialog = false},
+        BackRow{.name = "SenseQuizGoesToItsMenu", .section = "AIEval", .settingsShown = false, .sectionAfter = "AI",
+                .click = true, .dialog = false},
+        BackRow{.name = "CirculationSubScreenGoesToItsMenu", .section = "PDKecil", .settingsShown = false, .sectionAfter = "PD",
+                .click = true, .dialog = false},
+        BackRow{.name = "NoSectionYetDoesNothing", .section = "", .settingsShown = false, .sectionAfter = "home",
+                .click = false, .dialog = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, BackKeyOnHomeWithADialogOpenDoesNothing) {
@@ -180,7 +189,7 @@ TEST_F(ShellTest, ReenteringTheFirstSubScreenNeverDoublesAReaction) {
     back();
     sounds();
     tap("btnBackAI2");
-    EXPECT_EQ(sounds(), (Lines{kClick, "sound stop mp3/Home.mp3"}));
+    EXPECT_EQ(sounds(), (Lines{kClick, "sound stop mp3/AI-PlMata_0.mp3"}));
     EXPECT_EQ(section(), "AI");
     sounds();
     back();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +18,27 @@
 
 namespace jt::test {
 
+/// What a test may change of the lesson it runs: the assets folder, and classes bound over the lesson's.
+struct LessonOptions {
+    std::filesystem::path assets = JT_ASSETS_DIR;
+    std::function<void(lib::Registry&)> rebind;
+};
+
 class LessonTest : public ::testing::Test {
 protected:
-    LessonTest() : host(JT_ASSETS_DIR, 7) {
+    LessonTest() : LessonTest(LessonOptions{}) {}
+    explicit LessonTest(const LessonOptions& options) : host(options.assets, 7) {
         setMisuseAborts(false);
-        std::string error;
-        lesson = app::loadLesson(JT_ASSETS_DIR, error);
-        if (lesson) {
+        lesson = std::make_unique<app::Lesson>();
+        app::registerLesson(lesson->registry);
+        if (options.rebind) options.rebind(lesson->registry);
+        lib::Fault fault;
+        lesson->library = lib::Library::load(options.assets, lesson->registry, fault);
+        if (lesson->library) {
             main = app::startLesson(host.stage(), *lesson);
         } else {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << fault.message();
+            lesson.reset();
         }
     }
     ~LessonTest() override { setMisuseAborts(true); }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the lesson's artwork and its library: python3 tools/art/build.py
 
-Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,screens,shell} and the library files
-assets/library/{shell,home,menus,nav,screens}.xml; the modules beside it (quiz.py) write their own. Both are generated and committed; edit this
+Writes the SVGs under assets/art/{bg,buttons,home,menus,nav,shell} and the library files
+assets/library/{shell,home,menus,nav}.xml; the modules beside it write their own (pages.py: the info
+card, the scroll indicator and the pages; panels.py: the organ explorer panels; quiz.py: the quizzes). Both are generated and committed; edit this
 script (and docs/art-style.md when the visual language changes), never the outputs.
 Python 3 standard library only.
 """
@@ -18,13 +19,16 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
 import quiz  # noqa: E402
+import pages  # noqa: E402
+import panels  # noqa: E402
+import tables  # noqa: E402
 from svg import Svg, circle, ellipse, g, num, path, place, rect, stroke_path  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 LIB = ROOT / "assets" / "library"
-ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "screens", "shell")
-LIB_FILES = ("shell", "home", "menus", "nav", "screens")
+ART_DIRS = ("bg", "buttons", "home", "menus", "nav", "shell", "pages")
+LIB_FILES = ("shell", "home", "menus", "nav", "pages")
 
 W, H = 1080, 1920
 TOP_BAR = 200
@@ -491,7 +495,8 @@ def home():
     banner = banner_svg("home/title.svg", title_w, title_h, "home")
     guide = character()
 
-    sym = define("home", Sym("mcPageHome", 40, "out:22"))
+    # the in transition stops on frame 21; frame 40, which ends the out transition, has code
+    sym = define("home", Sym("mcPageHome", 40, "out:22", stops="21"))
     art = sym.layer("art")
     tx, ty = (W - title_w) / 2, 220
 
@@ -567,7 +572,8 @@ PD_PARTS = [
 
 
 def menu_page(cls, title, theme, groups, top, pitch, bw, extra=None):
-    sym = define("menus", Sym(cls, 40, "out:21"))
+    # the in transition stops on frame 20; frame 40, which ends the out transition, has code
+    sym = define("menus", Sym(cls, 40, "out:21", stops="20"))
     art = sym.layer("art")
     bh = 150
     rel = f"menus/title-{theme}.svg"
@@ -810,7 +816,10 @@ def drawer_content(cls, title, theme, motif, groups, segments):
     labels = []
     for open_label, open_from, close_label, _open_end, close_from, _close_end in segments:
         labels += [(open_from, open_label), (close_from, close_label)]
-    sym = define("nav", Sym(cls, segments[-1][5], " ".join(f"{name}:{frame}" for frame, name in sorted(labels))))
+    # every opening segment stops at its end; the ends of the closing segments have code
+    stops = " ".join(str(s[3]) for s in segments)
+    sym = define("nav", Sym(cls, segments[-1][5], " ".join(f"{name}:{frame}" for frame, name in sorted(labels)),
+                            stops=stops))
 
     panel = sym.layer("panel")
     panel.image(drawer_panel(theme, motif), DRAWER_W, DRAWER_H)
@@ -855,7 +864,8 @@ def drawer_content(cls, title, theme, motif, groups, segments):
 
 
 def drawer(cls, content_cls):
-    sym = define("nav", Sym(cls, 31, "up:1 downIn:7 downOut:19"))
+    # shut on frame 6, open on frame 18; frames 7 and 31 have code
+    sym = define("nav", Sym(cls, 31, "up:1 downIn:7 downOut:19", stops="6 18"))
     shut, opened = {"x": -DRAWER_W}, {"x": 0}
     x_keys = hold(1, shut) + tween(7, shut, 18, opened) + hold(19, opened) + tween(19, opened, 31, shut, ease_in_out)
     # the dim comes up mostly as the drawer arrives and goes early as it leaves, so the strip between
@@ -896,89 +906,29 @@ def nav():
 
 # ---- the sub-screens ------------------------------------------------------------------------------
 
-def with_bandage(drawing):
-    return drawing + g(icons.bandage(), transform="translate(52 56) scale(0.46)")
-
-
-SCREENS = [
-    # label, class, title, theme, drawing
-    ("AIPlMata", "mcPanelPartPlMata", "Pelindung Mata", "ai", icons.eye_protector),
-    ("AIBMata", "mcPanelPartBMata", "Bola Mata", "ai", icons.eyeball),
-    ("AIPMata", "mcPenyakitMata", "Penyakit & Merawat Mata", "ai", lambda: with_bandage(icons.eye())),
-    ("AITelingaAll", "mcPanelPartTelingaAll", "Telinga", "ai", icons.ear),
-    ("AITelingaDalam", "mcPanelPartTelingaDalam", "Telinga Tengah & Dalam", "ai", icons.cochlea),
-    ("AIPTelinga", "mcPenyakitTelinga", "Penyakit & Merawat Telinga", "ai", lambda: with_bandage(icons.ear())),
-    ("AIHidungAll", "mcPanelPartHidungAll", "Hidung", "ai", icons.nose),
-    ("AIPHidung", "mcPenyakitHidung", "Penyakit & Merawat Hidung", "ai", lambda: with_bandage(icons.nose())),
-    ("AILidahAll", "mcPanelPartLidahAll", "Lidah", "ai", icons.tongue),
-    ("AIPLidah", "mcPenyakitLidah", "Penyakit & Merawat Lidah", "ai", lambda: with_bandage(icons.tongue())),
-    ("AIKulitAll", "mcPanelPartKulitAll", "Kulit", "ai", icons.hand),
-    ("AIPKulit", "mcPenyakitKulit", "Penyakit & Merawat Kulit", "ai", lambda: with_bandage(icons.hand())),
-    ("PDJantung", "mcPanelPartJantung", "Jantung", "pd", icons.heart),
-    ("PDPembuluh", "mcPembuluh", "Pembuluh Darah", "pd", icons.vessels),
-    ("PDBesar", "mcSistemPDBesar", "Peredaran Darah Besar", "pd", icons.big_circulation),
-    ("PDKecil", "mcSistemPDKecil", "Peredaran Darah Kecil", "pd", icons.small_circulation),
-    ("PDPenyakit", "mcPenyakitPD", "Penyakit & Merawat\nPeredaran Darah", "pd",
-     lambda: with_bandage(icons.heart())),
-]
-
-CARD_W, CARD_H = 800, 1120
-
-
 def sub_screens():
-    """Every sub-screen of the main stage, the sense organs' first: (label, class, theme)."""
-    rows = [(s[0], s[1], s[3]) for s in SCREENS] + quiz.SECTIONS
-    return [r for topic in ("ai", "pd") for r in rows if r[2] == topic]
-TITLE_W = 860
-
-
-def card_svg(rel, theme, drawing):
-    t = THEMES[theme]
-    s = Svg(CARD_W + 2 * MARGIN, CARD_H + 2 * MARGIN)
-    o = MARGIN
-    s.add(rect(o, o + 14, CARD_W, CARD_H, 56, fill=t["soft"]))
-    s.add(rect(o, o, CARD_W, CARD_H, 56, fill=WHITE))
-    cx, cy = o + CARD_W / 2, o + 560
-    s.add(circle(cx, cy, 330, fill=t["pale"]), circle(cx, cy, 330, fill="none", stroke=t["light"], stroke_width=10))
-    for x, y, r in ((o + 120, o + 170, 18), (o + CARD_W - 110, o + 240, 12), (o + 140, o + 930, 12),
-                    (o + CARD_W - 130, o + 960, 20)):
-        s.add(circle(x, y, r, fill=t["soft"], opacity=0.8))
-    s.add(icons.star(o + CARD_W - 150, o + 130, 26, SUN), icons.star(o + 110, o + 1000, 20, SUN))
-    size = 500
-    s.add(ellipse(cx, cy + size * 0.47, size * 0.34, 22, fill=INK, opacity=0.08))
-    s.add(place(drawing, cx - size / 2, cy - size / 2, size))
-    return write_svg(rel, s)
-
-
-def screens():
-    for label, cls, title, theme, drawing in SCREENS:
-        sym = define("screens", Sym(cls, 1))
-        lay = sym.layer("art")
-        lines = title.count("\n") + 1
-        th = 140 if lines == 1 else 220
-        rel = f"screens/title-{theme}-{lines}.svg"
-        if rel not in WRITTEN:
-            banner_svg(rel, TITLE_W, th, theme, dots=False)
-        tx, ty = (W - TITLE_W) / 2, 224
-        lay.image(rel, TITLE_W + 2 * MARGIN, th + 2 * MARGIN, x=tx - MARGIN, y=ty - MARGIN)
-        size = 64
-        lh = line_height(DISPLAY, size)
-        lay.text(title, DISPLAY, size, WHITE, tx + 30, caption_top(DISPLAY, size, ty + th / 2) - (lines - 1) * lh / 2,
-                 TITLE_W - 60)
-        card_rel = card_svg(f"screens/{label}.svg", theme, drawing())
-        cy = ty + th + 50
-        lay.image(card_rel, CARD_W + 2 * MARGIN, CARD_H + 2 * MARGIN, x=(W - CARD_W) / 2 - MARGIN, y=cy - MARGIN)
-        chip = "Alat Indra" if theme == "ai" else "Peredaran Darah"
-        lay.text(chip, READ_BOLD, 40, THEMES[theme]["ink"], (W - CARD_W) / 2, cy + CARD_H - 130, CARD_W)
+    """Every sub-screen of the main stage, in the order of screen/sections.cpp: [(label, class)], each
+    class from the table of the screen shown there (panels, pages, quizzes)."""
+    classes = {p["label"]: p["panelClass"] for p in panels.read_tables(ROOT)}
+    classes.update({p["label"]: p["className"] for p in tables.pages(ROOT)})
+    classes.update({q["subScreen"]: q["runnerClass"] for q in tables.quizzes(ROOT)})
+    labels = [s["label"] for s in tables.sections(ROOT) if s["kind"] == "SubScreen"]
+    if set(labels) != set(classes):
+        raise SystemExit(f"{tables.SECTIONS}: the sub-screens {labels} are not those of the screens' tables "
+                         f"{sorted(classes)}")
+    return [(label, classes[label]) for label in labels]
 
 
 # ---- the main stage -------------------------------------------------------------------------------
 
 def main_stage():
+    subs = sub_screens()
     home_bg, ai_bg, pd_bg = bg_home(), bg_topic("ai", icons.eye()), bg_topic("pd", icons.heart(tubes=False))
     sym = define("shell", Sym("MainStage", 110, " ".join(
         f"{lab}:{fr}" for lab, fr in [("home", 2), ("AI", 6), ("PD", 11)] +
-        [(s[0], 16 + 5 * i) for i, s in enumerate(sub_screens())]), root=True))
+        [(s[0], 16 + 5 * i) for i, s in enumerate(subs)]),
+        # every section ends on a stop: home, the two menus, then every fifth frame
+        stops=" ".join(str(f) for f in [5, 10, 15] + list(range(20, 111, 5))), root=True))
     bg = sym.layer("bg")
     # The first frame is a flat sky: it draws at once, and the home scene follows on the next.
     bg.rect("#BDE6FF", W, H, frm=1, to=1)
@@ -991,7 +941,7 @@ def main_stage():
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)
     pages.place("mcPagePD", name="pagePD", frm=11, to=15)
-    for i, (label, cls, _theme) in enumerate(sub_screens()):
+    for i, (label, cls) in enumerate(subs):
         f = 16 + 5 * i
         pages.place(cls, name="subScreen", frm=f, to=f + 4)
     shell = sym.layer("shell")
@@ -1020,8 +970,9 @@ def main():
     home()
     menus()
     nav()
-    screens()
     quiz.build(sys.modules[__name__])
+    pages.build(sys.modules[__name__])
+    panels.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)

@@ -8,16 +8,13 @@ assets/content/questions.xml, which only these tools read.
 import shutil
 import xml.etree.ElementTree as ET
 
+import tables
 from svg import Svg, circle, ellipse, path, place, rect, stroke_path
 
-# The quiz screens as the main stage shows them: label, class, topic theme (build.py places them).
-SECTIONS = [("AIEval", "mcEvalAI", "ai"), ("PDEval", "mcEvalPD", "pd")]
-
-QUIZZES = [
-    # questions.xml id, runner class, theme, question instance prefix, question class prefix
-    ("AI", "mcEvalAI", "ai", "soalAI_", "mcSoalAI_"),
-    ("PD", "mcEvalPD", "pd", "soalPD_", "mcSoalPD_"),
-]
+# The quiz screens' classes, their labels and the names and classes of their question clips are those
+# of quiz/quiz_tables.cpp (read by tables.py); a quiz's theme is its topic's. questions.xml's quiz id
+# of each quiz screen:
+QUESTION_SETS = {"mcEvalAI": "AI", "mcEvalPD": "PD"}
 LETTERS = "ABCD"
 
 # ---- layout (stage px; the quiz screen and its question clips sit at the stage's origin) ----------
@@ -99,10 +96,12 @@ class Art:
         card = self.question_card()
         face = self.option_face()
         feedback = {ok: self.feedback_strip(ok) for ok in (True, False)}
-        for qid, runner, theme, name, cls in QUIZZES:
-            for n, row in enumerate(questions(self.b.ROOT)[qid], 1):
+        topics = {s["label"]: s["topic"] for s in tables.sections(self.b.ROOT)}
+        for q in tables.quizzes(self.b.ROOT):
+            runner, name, cls = q["runnerClass"], q["questionName"], q["questionClass"]
+            for n, row in enumerate(questions(self.b.ROOT)[QUESTION_SETS[runner]], 1):
                 self.question(cls + str(n), row, card, face, feedback)
-            self.runner(runner, theme, name, cls)
+            self.runner(runner, tables.TOPIC_THEMES[topics[q["subScreen"]]], name, cls)
 
     # ---- the answer option: "uncheck", "check", "correct" --------------------------------------
     # The option is drawn over its answer: the white face, the letter and the text lie below it in the

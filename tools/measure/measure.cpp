@@ -1,5 +1,5 @@
-// Prints the fitting report of the lesson texts: every info-card entry of data.xml, every page of
-// content/pages.xml and every question of content/questions.xml, with its travel, its measured
+// Prints the fitting report of the lesson texts: every info-card text of data.xml that a panel or
+// page shows, every page of content/pages.xml and every question of content/questions.xml, with its travel, its measured
 // height and whether it fits (see text_fit.h and docs/layout.md). Exit status 1 when one does not.
 
 #include "tools/measure/text_fit.h"
@@ -42,30 +42,36 @@ int main(int argc, char** argv) {
 
         std::printf("Info card: window %d x %d, text wrapped at %d px, Andika-Regular %d px, line skip %d px\n",
                     kInfoWidth, kInfoVisible, kInfoWrap, kReadingSize, TTF_FontLineSkip(fonts.reading));
-        std::printf("%-34s %6s %7s %6s %8s  %s\n", "entry", "travel", "height", "lines", "overflow", "verdict");
+        std::string screen;
         for (const InfoEntry& e : info_entries()) {
-            const std::string text = data->text(e.path + "/KET(infoContent)");
-            const int h = info_card_height(fonts.reading, text);
+            if (e.screen != screen) {
+                screen = e.screen;
+                std::printf("%s\n    %-48s %6s %7s %6s %8s  %s\n", screen.c_str(), "text", "travel", "height", "lines",
+                            "overflow", "verdict");
+            }
+            const int h = info_card_height(fonts.reading, data->text(e.text));
             const Verdict v = judge(h - kInfoVisible, e.travel, kInfoPadBottom);
             failures += v.ok ? 0 : 1;
-            std::printf("%-34s %6d %7d %6d %8d  %s\n", e.path.c_str(), e.travel, h,
+            std::printf("    %-48s %6d %7d %6d %8d  %s\n", e.text.c_str(), e.travel, h,
                         (h - kInfoPadTop - kInfoPadBottom) / TTF_FontLineSkip(fonts.reading), v.overflow,
                         v.ok ? "ok" : v.why.c_str());
         }
 
-        std::printf("\nPage card: window %d x %d, text wrapped at %d px\n", kPageWidth, kPageVisible, kPageWrap);
-        std::printf("%-34s %6s %7s %8s  %s\n", "page", "travel", "height", "overflow", "verdict");
+        std::printf("\nPage sheet: from y %d, %d px wide, text wrapped at %d px; a long card's window at most %d px, "
+                    "a sheet without one at most %d px\n",
+                    kPageTop, kPageSheetWidth, kPageWrap, kPageMaxWindow, kPageMaxText);
+        std::printf("%-34s %6s %7s %7s %8s  %s\n", "page", "travel", "height", "window", "overflow", "verdict");
         for (const PageEntry& p : page_entries()) {
-            const int h = page_height(fonts, *pages, p.id);
-            const Verdict v = judge(h - kPageVisible, p.travel, kPagePadBottom);
+            const PageLayout layout = page_layout(fonts, *pages, p.label);
+            const Verdict v = judge_page(layout.height, p.travel);
             failures += v.ok ? 0 : 1;
-            std::printf("%-34s %6d %7d %8d  %s\n", p.id.c_str(), p.travel, h, v.overflow, v.ok ? "ok" : v.why.c_str());
-            const std::string base = "PAGE(" + p.id + ")";
-            for (int n = 1; pages->contains(base + "/BAGIAN(" + std::to_string(n) + ")"); ++n) {
-                const std::string section = base + "/BAGIAN(" + std::to_string(n) + ")";
-                const int body = wrapped_height(fonts.reading, pages->text(section + "/ISI"), kPageWrap);
-                std::printf("    %-30s body %4d px, %2d lines\n", pages->text(section + "/SUBJUDUL").c_str(), body,
-                            body / TTF_FontLineSkip(fonts.reading));
+            std::printf("%-34s %6d %7d %7d %8d  %s\n", p.label.c_str(), p.travel, layout.height,
+                        layout.height - p.travel, v.overflow, v.ok ? "ok" : v.why.c_str());
+            // Title and opening first, then each section's heading and body.
+            for (size_t i = 3; i < layout.blocks.size(); i += 2) {
+                const PageBlock& body = layout.blocks[i];
+                std::printf("    %-30s body %4d px, %2d lines\n", layout.blocks[i - 1].text.c_str(), body.height,
+                            body.height / TTF_FontLineSkip(fonts.body));
             }
         }
 

@@ -1,0 +1,93 @@
+#include "content/info_card.h"
+
+#include "engine/diagnostics.h"
+#include "engine/format.h"
+#include "engine/stage.h"
+
+namespace jt::content {
+
+void InfoCard::wire(Clip* card, Clip* indicator) {
+    card_ = card;
+    indicator_ = indicator;
+    if (!card_) {
+        reportMisuse("info card: the screen has no card to wire");
+        return;
+    }
+    window_.reset();
+    if (const std::optional<Rect>& m = card_->mask()) window_ = card_->transform().apply(*m);
+    card_->on<&InfoCard::infoDown>(EventType::Press, this);
+    card_->on<&InfoCard::infoUp>(EventType::Release, this);
+    card_->on<&InfoCard::infoOut>(EventType::Leave, this);
+    card_->on<&InfoCard::infoMove>(EventType::Move, this);
+}
+
+void InfoCard::setTravel(int32_t recY, int32_t limitY) {
+    recY_ = recY;
+    limitY_ = limitY;
+}
+
+void InfoCard::showTravel() {
+    if (indicator_) indicator_->playFrom(cannotMove() ? "none" : "down");
+}
+
+void InfoCard::contentChanged(int32_t recY, int32_t limitY) {
+    if (card_) {
+        card_->setY(placement_.top);
+        keepWindow();
+    }
+    setTravel(recY, limitY);
+    showTravel();
+}
+
+void InfoCard::infoDown() {
+    Stage* stage = card_ ? card_->stage() : nullptr;
+    if (!stage) return;
+    stage->startDrag(card_, Rect{placement_.x, placement_.top, 0, double(recY_)});
+    if (tracePress_) stage->trace(formatNumber(card_->x()) + " ... " + formatNumber(card_->y()));
+}
+
+void InfoCard::infoMove() {
+    if (!card_) return;
+    keepWindow();
+    // The stage found the card under the pointer with the window of the card's last position; a
+    // pointer that has just crossed the window's edge has left what the pupil sees of the card.
+    if (Stage* stage = card_->stage(); stage && window_ && card_->parent() && stage->dragged() == card_ &&
+                                       !window_->contains(card_->parent()->stageToLocal(stage->pointer())))
+        infoOut();
+    if (indicator_) {
+        if (card_->y() == double(limitY_))
+            indicator_->playFrom("up");
+        else if (cannotMove())
+            indicator_->playFrom("none");
+        else
+            indicator_->playFrom("down");
+    }
+    if (Stage* stage = card_->stage()) {
+        stage->trace("y " + formatNumber(card_->y()));
+        stage->trace("x " + formatNumber(card_->x()));
+    }
+}
+
+void InfoCard::infoUp() {
+    if (!card_) return;
+    if (Stage* stage = card_->stage(); stage && stage->dragged() == card_) stage->stopDrag();
+    keepWindow();
+}
+
+void InfoCard::infoOut() { infoUp(); }
+
+void InfoCard::keepWindow() {
+    if (!window_ || !card_) return;
+    const Transform t = card_->transform();
+    const Point a = t.invert(Point{window_->x, window_->y});
+    const Point b = t.invert(Point{window_->right(), window_->bottom()});
+    card_->setMask(Rect{a.x, a.y, b.x - a.x, b.y - a.y});
+}
+
+std::optional<FieldValue> InfoCard::field(const std::string& name) const {
+    if (name == "recY") return FieldValue{double(recY_)};
+    if (name == "limitY") return FieldValue{double(limitY_)};
+    return std::nullopt;
+}
+
+}  // namespace jt::content

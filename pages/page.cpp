@@ -1,0 +1,83 @@
+#include "pages/page.h"
+
+#include "engine/stage.h"
+
+namespace jt::pages {
+
+Page::Page(const PageRow* row) : row_(*row) {
+    if (row_.card) info_.emplace(row_.card->at, row_.card->tracePress);
+}
+
+std::vector<std::string> Page::needs() const {
+    std::vector<std::string> names{"txtBreadCrumb"};
+    if (row_.card) {
+        names.push_back(row_.card->instance);
+        names.push_back("statScrollInfo");
+    }
+    return names;
+}
+
+void Page::bind() {
+    txtBreadCrumb_ = need<TextField>("txtBreadCrumb");
+    if (row_.card) {
+        card_ = need<Clip>(row_.card->instance);
+        statScrollInfo_ = need<Clip>("statScrollInfo");
+        if (row_.textSource && card_) captInfoPart_ = card_->child<TextField>("captInfoPart");
+    }
+    setFrameScript(1, [this] { setUp(); });
+}
+
+void Page::setUp() {
+    if (row_.textSource)
+        setUpReading();
+    else
+        setUpStatic();
+}
+
+// The disease and care pages and the blood-vessel page.
+void Page::setUpStatic() {
+    stop();
+    if (txtBreadCrumb_) txtBreadCrumb_->setText(row_.breadcrumb);
+    takeLink();
+    narrator_ = std::make_unique<Sound>(stage()->audio(), row_.narrationFile);
+    narrateIfShown();
+    if (row_.card) {
+        info_->setTravel(row_.card->recY, row_.card->limitY);
+        wireCard();
+    }
+}
+
+// The circulation system pages: the narration waits for the card's text.
+void Page::setUpReading() {
+    stop();
+    takeLink();
+    narrator_ = std::make_unique<Sound>(stage()->audio(), row_.narrationFile);
+    loaderXML_.start([this] { processXML(); });
+    if (txtBreadCrumb_) txtBreadCrumb_->setText(row_.breadcrumb);
+    wireCard();
+    if (row_.card) info_->setTravel(row_.card->recY, row_.card->limitY);
+}
+
+void Page::processXML() {
+    if (captInfoPart_) captInfoPart_->setText(loaderXML_.myXML()->text(row_.textSource));
+    narrateIfShown();
+}
+
+void Page::narrateIfShown() {
+    if (narrator_ && link().currentLabel() == row_.label) link().playNarration(*narrator_);
+}
+
+void Page::wireCard() {
+    if (info_ && card_) info_->wire(card_, statScrollInfo_);
+}
+
+std::optional<FieldValue> Page::field(const std::string& name) const {
+    if (info_)
+        if (auto v = info_->field(name)) return v;
+    if (row_.textSource && name == "myXML")
+        return loaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
+    if (name == row_.narrationField) return FieldValue{std::string(row_.narrationFile)};
+    return std::nullopt;
+}
+
+}  // namespace jt::pages

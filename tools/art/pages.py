@@ -1,0 +1,489 @@
+"""The reading screens' shared artwork (the info card and the scroll indicator) and the nine pages.
+
+Called from build.py's main() as pages.build(build_module); writes assets/art/pages/ and the library
+file assets/library/pages.xml through build.py's helpers.
+
+The disease and care pages and the blood-vessel page set the texts of assets/content/pages.xml (read
+here, never by the program) block by block. The blocks are stacked by their heights as SDL_ttf
+wraps them (unhinted, as the program draws them), measured through ctypes like preview.py does; so
+this module needs the SDL2_ttf library that the program itself uses.
+
+Which pages there are, their classes, breadcrumbs, long cards and travels come from
+pages/page_table.cpp, the table the program runs on (read by tables.py); only the drawing is here.
+"""
+
+import ctypes
+import ctypes.util
+import xml.etree.ElementTree as ET
+
+import icons
+import tables
+from svg import Svg, circle, ellipse, g, path, place, rect, rotated, stroke_path
+
+# The info card of the organ panels and the circulation pages (docs/layout.md, "Info card").
+INFO_W, INFO_WINDOW = 728, 500
+INFO_PAD_SIDE, INFO_PAD_TOP = 20, 10
+INFO_SHEET_H = 700              # the longest text (travel 140) ends well inside the sheet
+INFO_TEXT_SIZE = 34
+CARD_FILL, CARD_BORDER, CARD_TEXT = "#FFF8E7", "#F2B84B", "#2B3A55"
+
+# The scroll indicator: a small pill beside the card.
+STAT_W, STAT_H = 72, 112
+
+B = None  # build.py, set by build()
+
+
+def masked(sym, x, y, w, h):
+    """Gives a symbol a mask over its whole drawing (the library's symbol-level <mask>)."""
+    plain = sym.xml
+
+    def xml():
+        lines = plain().split("\n")
+        lines.insert(1, f'    <mask x="{x}" y="{y}" w="{w}" h="{h}"/>')
+        return "\n".join(lines)
+
+    sym.xml = xml
+    return sym
+
+
+def info_sheet_svg():
+    s = Svg(INFO_W, INFO_SHEET_H)
+    s.add(rect(1.5, 1.5, INFO_W - 3, INFO_SHEET_H + 40, 24, fill=CARD_FILL, stroke=CARD_BORDER, stroke_width=3))
+    return B.write_svg("pages/info-card.svg", s)
+
+
+def info_part():
+    """mcInfoPart: the sheet and its text field captInfoPart; the mask is the 728 x 500 window."""
+    sym = masked(B.define("pages", B.Sym("mcInfoPart", 1)), 0, 0, INFO_W, INFO_WINDOW)
+    sym.layer("sheet").image(info_sheet_svg(), INFO_W, INFO_SHEET_H, x=0, y=0)
+    sym.layer("text").text("", B.READ, INFO_TEXT_SIZE, CARD_TEXT, INFO_PAD_SIDE, INFO_PAD_TOP,
+                           INFO_W - 2 * INFO_PAD_SIDE, INFO_SHEET_H - 2 * INFO_PAD_TOP, align="left", wrap=True,
+                           name="captInfoPart")
+
+
+def stat_svg(state):
+    s = Svg(STAT_W, STAT_H)
+    w, h, r = STAT_W - 8, STAT_H - 8, (STAT_W - 8) / 2
+    if state == "none":
+        s.add(rect(4, 10, w, h - 6, r, fill=B.GREY_SHADOW), rect(4, 4, w, h - 6, r, fill=B.GREY_FACE))
+        s.add(stroke_path(f"M{STAT_W / 2 - 14} {STAT_H / 2 - 3} L{STAT_W / 2 + 14} {STAT_H / 2 - 3}", B.GREY_TEXT, 9))
+        return B.write_svg(f"pages/scroll-{state}.svg", s)
+    s.add(rect(4, 10, w, h - 6, r, fill=B.SUN_DARK), rect(4, 4, w, h - 6, r, fill=B.SUN))
+    cx, cy = STAT_W / 2, STAT_H / 2 - 3
+    # "down": more text below (an arrow pointing down); "up": the card is at its upper end
+    d = 1 if state == "down" else -1
+    s.add(stroke_path(f"M{cx} {cy - 24 * d} L{cx} {cy + 20 * d}", B.INK, 9),
+          stroke_path(f"M{cx - 16} {cy + 6 * d} L{cx} {cy + 22 * d} L{cx + 16} {cy + 6 * d}", B.INK, 9))
+    return B.write_svg(f"pages/scroll-{state}.svg", s)
+
+
+def stat_scroll():
+    """mcStatScroll: "none" (first frame), "up", "down"; each label stops."""
+    sym = B.define("pages", B.Sym("mcStatScroll", 3, "none:1 up:2 down:3", "1 2 3"))
+    lay = sym.layer("art")
+    for i, state in enumerate(("none", "up", "down"), 1):
+        lay.image(stat_svg(state), STAT_W, STAT_H, frm=i, to=i)
+
+
+# ---- measuring texts as the program draws them ---------------------------------------------------
+
+class _Color(ctypes.Structure):
+    _fields_ = [("r", ctypes.c_uint8), ("g", ctypes.c_uint8), ("b", ctypes.c_uint8), ("a", ctypes.c_uint8)]
+
+
+class _Surface(ctypes.Structure):
+    _fields_ = [("flags", ctypes.c_uint32), ("format", ctypes.c_void_p), ("w", ctypes.c_int), ("h", ctypes.c_int)]
+
+
+_ttf = None
+_fonts = {}
+
+
+def _lib():
+    global _ttf
+    if _ttf is None:
+        name = ctypes.util.find_library("SDL2_ttf-2.0") or "libSDL2_ttf-2.0.so.0"
+        _ttf = ctypes.CDLL(name)
+        _ttf.TTF_Init()
+        _ttf.TTF_OpenFont.restype = ctypes.c_void_p
+        _ttf.TTF_OpenFont.argtypes = [ctypes.c_char_p, ctypes.c_int]
+        _ttf.TTF_SetFontHinting.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        _ttf.TTF_RenderUTF8_Blended_Wrapped.restype = ctypes.POINTER(_Surface)
+        _ttf.TTF_RenderUTF8_Blended_Wrapped.argtypes = [ctypes.c_void_p, ctypes.c_char_p, _Color, ctypes.c_uint32]
+        _ttf.TTF_SizeUTF8.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_int),
+                                      ctypes.POINTER(ctypes.c_int)]
+    return _ttf
+
+
+def _font(file, px):
+    key = (file, px)
+    if key not in _fonts:
+        f = _lib().TTF_OpenFont(str(B.ROOT / "assets" / file).encode(), px)
+        if not f:
+            raise SystemExit(f"cannot open font {file}")
+        _lib().TTF_SetFontHinting(f, 3)  # none, as the program's text renderer
+        _fonts[key] = f
+    return _fonts[key]
+
+
+def text_height(file, px, text, wrap):
+    """Height of text wrapped at wrap px, as TTF_RenderUTF8_Blended_Wrapped makes it."""
+    if not text:
+        return 0
+    s = _lib().TTF_RenderUTF8_Blended_Wrapped(_font(file, px), text.encode(), _Color(0, 0, 0, 255), wrap)
+    if not s:
+        raise SystemExit(f"cannot measure {text[:30]!r}")
+    h = s.contents.h
+    ctypes.CDLL(ctypes.util.find_library("SDL2-2.0") or "libSDL2-2.0.so.0").SDL_FreeSurface(s)
+    return h
+
+
+def text_width(file, px, text):
+    w, h = ctypes.c_int(), ctypes.c_int()
+    _lib().TTF_SizeUTF8(_font(file, px), text.encode(), ctypes.byref(w), ctypes.byref(h))
+    return w.value
+
+
+# ---- the pages ------------------------------------------------------------------------------------
+
+# The pages' classes, labels, breadcrumbs, long cards and travels are those of pages/page_table.cpp
+# (read by tables.py); a page's theme is its topic's, from screen/sections.cpp.
+
+# The page sheet (docs/layout.md, "Page card"): stage x 110-1060, below the top bar; the left 110 px
+# stay free for the drawer handle.
+TOP = 200                        # the top bar ends here; nothing of a page's text goes above
+PAGE_CARD_X, PAGE_CARD_Y = 20.4, 78
+SHEET_X, SHEET_W = 110, 950
+PAD_SIDE, PAD_TOP, PAD_BOTTOM = 25, 30, 30
+WRAP = SHEET_W - 2 * PAD_SIDE    # 900
+TITLE_SIZE, HEADING_SIZE, BODY_SIZE = 46, 38, 32
+GAP_TITLE, GAP_HEADING, GAP_AFTER_HEADING = 24, 28, 6
+BORDER = 4
+BAND_GAP = 22                    # between the text window and the picture band
+BAND_BOTTOM = 1900
+
+CRUMB_X, CRUMB_W, CRUMB_Y, CRUMB_H = 176, 728, 52, 96    # between the back and the settings buttons
+CRUMB_SIZE = 28                  # the longest breadcrumb stays on one line
+
+
+def page_blocks(page):
+    """The text blocks of a page of pages.xml: (kind, text), in reading order."""
+    out = [("title", page.findtext("JUDUL").strip()), ("body", page.findtext("PEMBUKA").strip())]
+    for part in sorted(page.findall("BAGIAN"), key=lambda b: int(b.get("id"))):
+        out += [("heading", part.findtext("SUBJUDUL").strip()), ("body", part.findtext("ISI").strip())]
+    return out
+
+
+BLOCK_STYLE = {"title": ("bold", TITLE_SIZE), "heading": ("bold", HEADING_SIZE), "body": ("read", BODY_SIZE)}
+
+
+def lay_out(blocks):
+    """Positions of the blocks from the sheet's top: [(kind, text, y, h)] and the sheet's height."""
+    y, out, prev = PAD_TOP, [], None
+    for kind, text in blocks:
+        if prev == "title":
+            y += GAP_TITLE
+        elif kind == "heading":
+            y += GAP_HEADING
+        elif prev == "heading":
+            y += GAP_AFTER_HEADING
+        font = B.READ_BOLD if BLOCK_STYLE[kind][0] == "bold" else B.READ
+        h = text_height(font, BLOCK_STYLE[kind][1], text, WRAP)
+        out.append((kind, text, y, h))
+        y += h
+        prev = kind
+    return out, y + PAD_BOTTOM
+
+
+def block_colors(theme):
+    t = B.THEMES[theme]
+    return {"title": t["dark"], "heading": t["base"], "body": B.INK}
+
+
+def place_blocks(lay, laid, theme, ox, oy):
+    colors = block_colors(theme)
+    for kind, text, y, h in laid:
+        font = B.READ_BOLD if BLOCK_STYLE[kind][0] == "bold" else B.READ
+        lay.text(text, font, BLOCK_STYLE[kind][1], colors[kind], ox + PAD_SIDE, oy + y, WRAP, h, align="left",
+                 wrap=True)
+
+
+def frame(lay, theme, x, y, w, h):
+    """The sheet's border around a window fixed on the page, and its soft shadow below."""
+    t = B.THEMES[theme]
+    lay.rect(t["soft"], w, BORDER, x=x, y=y - BORDER)
+    lay.rect(t["soft"], w, BORDER, x=x, y=y + h)
+    lay.rect(t["soft"], BORDER, h + 2 * BORDER, x=x - BORDER, y=y - BORDER)
+    lay.rect(t["soft"], BORDER, h + 2 * BORDER, x=x + w, y=y - BORDER)
+
+
+def breadcrumb(lay, theme, label, text):
+    rel = f"pages/crumb-{theme}.svg"
+    if rel not in B.WRITTEN:
+        s = Svg(CRUMB_W, CRUMB_H)
+        s.add(rect(0, 0, CRUMB_W, CRUMB_H, CRUMB_H / 2, fill=B.WHITE, opacity=0.85))
+        s.add(rect(2, 2, CRUMB_W - 4, CRUMB_H - 4, CRUMB_H / 2 - 2, fill="none", stroke=B.THEMES[theme]["soft"],
+                   stroke_width=4))
+        B.write_svg(rel, s)
+    lay.image(rel, CRUMB_W, CRUMB_H, x=CRUMB_X, y=CRUMB_Y)
+    wrap = CRUMB_W - 20
+    h = text_height(B.READ_BOLD, CRUMB_SIZE, text, wrap)
+    if h > B.line_height(B.READ_BOLD, CRUMB_SIZE):
+        raise SystemExit(f"{label}: the breadcrumb does not fit one line")
+    # the page writes its breadcrumb at set-up; the box is laid out for that text
+    lay.text("", B.READ_BOLD, CRUMB_SIZE, B.THEMES[theme]["ink"], CRUMB_X + 10, CRUMB_Y + (CRUMB_H - h) / 2, wrap,
+             h, align="center", wrap=True, name="txtBreadCrumb")
+
+
+def band(lay, label, theme, x, y, w, h):
+    """The page's picture: its drawings side by side on a tinted band."""
+    t = B.THEMES[theme]
+    rel = f"pages/band-{label}.svg"
+    s = Svg(w, h + 10)
+    s.add(rect(0, 10, w, h, 40, fill=t["soft"]), rect(0, 0, w, h, 40, fill=t["pale"]))
+    drawings = PICTURES[label]()
+    n = len(drawings)
+    disc = min(h - 24, (w - 40) / n - 30)
+    size = disc * 0.78
+    for i, d in enumerate(drawings):
+        cx = w * (i + 0.5) / n
+        cy = h / 2
+        s.add(circle(cx, cy, disc / 2, fill=B.WHITE))
+        s.add(place(d, cx - size / 2, cy - size / 2, size))
+    B.write_svg(rel, s)
+    lay.image(rel, w, h + 10, x=x, y=y)
+
+
+def text_page(doc, label, cls, theme, card_cls, travel, crumb):
+    page = next(p for p in doc if p.get("id") == label)
+    laid, content_h = lay_out(page_blocks(page))
+    sym = B.define("pages", B.Sym(cls, 1))
+    art = sym.layer("art")
+    if card_cls:
+        # The long card: resting at (20.4, 78); its sheet starts where the top bar ends, and the window
+        # is as high as the sheet less the travel, so the last line shows at the upper end.
+        window_h = content_h - travel
+        if TOP + window_h + BAND_GAP + 120 > BAND_BOTTOM:
+            raise SystemExit(f"{label}: the text needs a window of {window_h} px; no room left for its picture")
+        sx, sy = SHEET_X - PAGE_CARD_X, TOP - PAGE_CARD_Y
+        card = masked(B.define("pages", B.Sym(card_cls, 1)), sx - BORDER, sy, SHEET_W + 2 * BORDER, window_h)
+        card.layer("sheet").rect(CARD_FILL, SHEET_W, content_h, x=sx, y=sy)
+        place_blocks(card.layer("text"), laid, theme, sx, sy)
+        art.place(card_cls, name="infoPenyakitCont", x=PAGE_CARD_X, y=PAGE_CARD_Y)
+        frame(art, theme, SHEET_X, TOP, SHEET_W, window_h)
+        bottom = TOP + window_h
+        band_w = SHEET_W - STAT_W - 24
+        art.place("mcStatScroll", name="statScrollInfo", x=SHEET_X + SHEET_W - STAT_W,
+                  y=bottom + BORDER + BAND_GAP + 8)
+    else:
+        if content_h > BAND_BOTTOM - TOP - 140:
+            raise SystemExit(f"{label}: the text ({content_h} px) leaves no room for its picture")
+        art.rect(CARD_FILL, SHEET_W, content_h, x=SHEET_X, y=TOP)
+        place_blocks(art, laid, theme, SHEET_X, TOP)
+        frame(art, theme, SHEET_X, TOP, SHEET_W, content_h)
+        bottom = TOP + content_h
+        band_w = SHEET_W
+    band_y = bottom + BORDER + BAND_GAP
+    band(art, label, theme, SHEET_X, band_y, band_w, BAND_BOTTOM - band_y)
+    breadcrumb(art, theme, label, crumb)
+
+
+def system_page(label, cls, title, drawing, theme, crumb):
+    """A circulation system page: title, picture, and the shared info card with its indicator."""
+    sym = B.define("pages", B.Sym(cls, 1))
+    art = sym.layer("art")
+    t = B.THEMES[theme]
+    tw, th, ty = 860, 140, 224
+    rel = "pages/title-pd.svg"
+    if rel not in B.WRITTEN:
+        B.banner_svg(rel, tw, th, theme, dots=False)
+    tx = (B.W - tw) / 2
+    art.image(rel, tw + 2 * B.MARGIN, th + 2 * B.MARGIN, x=tx - B.MARGIN, y=ty - B.MARGIN)
+    art.text(title, B.DISPLAY, 64, B.WHITE, tx + 30, B.caption_top(B.DISPLAY, 64, ty + th / 2), tw - 60)
+    # the picture between the title and the card
+    py, ph = ty + th + 36, 880 - 36 - (ty + th + 36)
+    pic = f"pages/picture-{label}.svg"
+    s = Svg(tw, ph + 14)
+    s.add(rect(0, 14, tw, ph, 48, fill=t["soft"]), rect(0, 0, tw, ph, 48, fill=B.WHITE))
+    s.add(circle(tw / 2, ph / 2, ph / 2 - 24, fill=t["pale"]))
+    size = ph - 60
+    s.add(place(drawing(), tw / 2 - size / 2, 30, size))
+    B.write_svg(pic, s)
+    art.image(pic, tw, ph + 14, x=tx, y=py)
+    # the card, seen through its 728 x 500 window
+    art.place("mcInfoPart", name="infoPart", x=176.5, y=880)
+    # the sheet's own border runs on below the window; this edge closes it where the window ends
+    art.rect(CARD_BORDER, INFO_W, 3, x=176.5, y=880 + INFO_WINDOW)
+    art.place("mcStatScroll", name="statScrollInfo", x=176.5 + INFO_W + 16, y=880 + INFO_WINDOW - STAT_H)
+    band(art, label, theme, tx, 880 + INFO_WINDOW + 50, tw, 280)
+    breadcrumb(art, theme, label, crumb)
+
+
+# ---- the page pictures (100 x 100 drawings) ------------------------------------------------------
+
+def glasses():
+    lens = dict(fill="#DFF3FF", stroke=B.INK, stroke_width=6)
+    return "".join([
+        stroke_path("M8 44 L2 34 M92 44 L98 34", B.INK, 6),
+        circle(29, 54, 20, **lens), circle(71, 54, 20, **lens),
+        stroke_path("M49 50 Q50 44 51 50", B.INK, 6),
+        icons.shine(22, 47, 4, 8), icons.shine(64, 47, 4, 8),
+    ])
+
+
+def carrot():
+    return "".join([
+        stroke_path("M58 24 L62 6 M62 26 L78 12 M56 26 L44 10", "#2EAD5B", 8),
+        path("M40 30 Q62 18 72 34 L30 94 Q22 96 24 86 Z", fill="#F58A2C", stroke="#C8621A", stroke_width=5,
+             stroke_linejoin="round"),
+        stroke_path("M44 48 L52 52 M38 64 L46 68", "#C8621A", 4),
+    ])
+
+
+def sound_waves():
+    return "".join([
+        path("M14 40 L30 40 L50 22 L50 78 L30 60 L14 60 Z", fill="#8A6BE3", stroke="#4E3699", stroke_width=5,
+             stroke_linejoin="round"),
+        stroke_path("M62 38 Q70 50 62 62", "#4E3699", 6),
+        stroke_path("M72 28 Q86 50 72 72", "#4E3699", 6),
+        stroke_path("M82 18 Q100 50 82 82", "#4E3699", 6, opacity=0.5),
+    ])
+
+
+def doctor_bag():
+    return "".join([
+        stroke_path("M36 30 L36 20 Q36 14 42 14 L58 14 Q64 14 64 20 L64 30", "#6B4226", 7),
+        rect(10, 30, 80, 58, 14, fill="#E5535D", stroke="#962631", stroke_width=5),
+        rect(44, 44, 12, 32, 2, fill=B.WHITE), rect(34, 54, 32, 12, 2, fill=B.WHITE),
+    ])
+
+
+def tissue():
+    return "".join([
+        path("M34 30 Q40 6 52 18 Q62 4 66 30 Z", fill=B.WHITE, stroke="#9AA7B8", stroke_width=4,
+             stroke_linejoin="round"),
+        rect(14, 30, 72, 56, 10, fill="#4A8FEA", stroke="#2256A6", stroke_width=5),
+        rect(34, 28, 32, 8, 4, fill="#2256A6"),
+        circle(34, 60, 6, fill="#DCE9FB"), circle(56, 66, 5, fill="#DCE9FB"), circle(70, 52, 4, fill="#DCE9FB"),
+    ])
+
+
+def toothbrush():
+    bristles = "".join(rect(58 + 7 * i, 18, 5, 16, 2, fill=B.WHITE, stroke="#9AA7B8", stroke_width=1.5)
+                       for i in range(5))
+    return rotated("".join([
+        rect(8, 34, 90, 14, 7, fill="#1AA394", stroke="#0B665D", stroke_width=4),
+        bristles,
+        icons.shine(30, 39, 2.5, 10, 80),
+    ]), -28, 50, 50)
+
+
+def water_glass():
+    return "".join([
+        path("M22 14 L78 14 L70 90 L30 90 Z", fill="#EAF6FF", stroke="#5A6B85", stroke_width=5,
+             stroke_linejoin="round"),
+        path("M26 40 L74 40 L70 86 L30 86 Z", fill="#7CC4F5"),
+        icons.shine(36, 58, 3, 12, 5),
+    ])
+
+
+def soap():
+    return "".join([
+        rect(12, 44, 64, 42, 16, fill="#FFB3C7", stroke="#D36A80", stroke_width=5),
+        icons.shine(30, 56, 4, 9, 60),
+        circle(72, 30, 12, fill="#EAF6FF", stroke="#8EC9F0", stroke_width=3.5),
+        circle(52, 22, 8, fill="#EAF6FF", stroke="#8EC9F0", stroke_width=3),
+        circle(86, 52, 7, fill="#EAF6FF", stroke="#8EC9F0", stroke_width=3),
+    ])
+
+
+def sun_hat():
+    rays = "".join(stroke_path(f"M{50 + 30 * c} {40 + 30 * s_} L{50 + 42 * c} {40 + 42 * s_}", B.SUN_DARK, 6)
+                   for c, s_ in ((1, 0), (-1, 0), (0, -1), (0.7, -0.7), (-0.7, -0.7)))
+    return "".join([
+        rays, circle(50, 40, 22, fill=B.SUN, stroke=B.SUN_DARK, stroke_width=5),
+        ellipse(50, 80, 44, 10, fill="#F2C894", stroke="#C98E4E", stroke_width=4),
+        path("M28 80 Q30 58 50 58 Q70 58 72 80 Z", fill="#F2C894", stroke="#C98E4E", stroke_width=4),
+        rect(30, 70, 40, 7, 3, fill="#E5535D"),
+    ])
+
+
+def apple():
+    return "".join([
+        stroke_path("M50 28 Q50 16 56 10", "#6B4226", 6),
+        path("M56 22 Q70 10 78 18 Q70 30 56 22 Z", fill="#2EAD5B", stroke="#1A7A3C", stroke_width=3),
+        path("M50 30 C30 18 10 34 14 58 C18 82 36 94 50 86 C64 94 82 82 86 58 C90 34 70 18 50 30 Z",
+             fill="#E5535D", stroke="#962631", stroke_width=5, stroke_linejoin="round"),
+        icons.shine(30, 50, 5, 11, -20),
+    ])
+
+
+def running_shoe():
+    return "".join([
+        path("M10 70 L14 40 Q30 44 42 36 L60 56 Q86 58 92 70 L92 80 L10 80 Z", fill="#4A8FEA", stroke="#2256A6",
+             stroke_width=5, stroke_linejoin="round"),
+        rect(8, 76, 86, 10, 5, fill=B.WHITE, stroke="#9AA7B8", stroke_width=3),
+        stroke_path("M34 46 L42 54 M42 42 L50 50", B.WHITE, 4),
+    ])
+
+
+def capillaries():
+    return "".join([
+        stroke_path("M6 30 C30 30 30 50 50 50", "#CC3843", 12),
+        stroke_path("M50 50 C70 50 70 70 94 70", "#2F73D6", 12),
+        stroke_path("M34 36 C40 60 60 40 66 64", "#B05AA8", 4),
+        stroke_path("M28 32 C30 70 70 30 72 68", "#B05AA8", 4),
+        stroke_path("M40 42 C50 54 54 46 60 58", "#B05AA8", 3),
+    ])
+
+
+def artery():
+    return "".join([
+        circle(50, 50, 40, fill="#E5535D", stroke="#962631", stroke_width=6),
+        circle(50, 50, 22, fill="#FFD1D5", stroke="#962631", stroke_width=4),
+        icons.shine(32, 32, 5, 9, -40),
+    ])
+
+
+def _with_bandage(drawing):
+    return drawing + g(icons.bandage(), transform="translate(52 56) scale(0.46)")
+
+
+PICTURES = {
+    "AIPMata": lambda: [_with_bandage(icons.eye()), glasses(), carrot()],
+    "AIPTelinga": lambda: [_with_bandage(icons.ear()), sound_waves(), doctor_bag()],
+    "AIPHidung": lambda: [_with_bandage(icons.nose()), tissue(), water_glass()],
+    "AIPLidah": lambda: [_with_bandage(icons.tongue()), toothbrush(), water_glass()],
+    "AIPKulit": lambda: [_with_bandage(icons.hand()), soap(), sun_hat()],
+    "PDPenyakit": lambda: [_with_bandage(icons.heart()), apple(), running_shoe()],
+    "PDPembuluh": lambda: [artery(), icons.vessels(), capillaries()],
+    "PDBesar": lambda: [icons.heart(), icons.body_outline(), icons.drop()],
+    "PDKecil": lambda: [icons.heart(), icons.lungs(), icons.drop()],
+}
+
+
+# The circulation system pages' titles and main drawings.
+SYSTEMS = {
+    "PDBesar": ("Peredaran Darah Besar", icons.big_circulation),
+    "PDKecil": ("Peredaran Darah Kecil", icons.small_circulation),
+}
+
+
+def build(build_module):
+    global B
+    B = build_module
+    info_part()
+    stat_scroll()
+    doc = ET.parse(B.ROOT / "assets" / "content" / "pages.xml").getroot()
+    topics = {s["label"]: s["topic"] for s in tables.sections(B.ROOT)}
+    rows = tables.pages(B.ROOT)
+    labels = {r["label"] for r in rows}
+    if labels != set(PICTURES) or {r["label"] for r in rows if r["textSource"]} != set(SYSTEMS):
+        raise SystemExit(f"{tables.PAGES}: the pages {sorted(labels)} are not those drawn here")
+    for r in rows:
+        theme = tables.TOPIC_THEMES[topics[r["label"]]]
+        if r["textSource"]:
+            title, drawing = SYSTEMS[r["label"]]
+            system_page(r["label"], r["className"], title, drawing, theme, r["breadcrumb"])
+        else:
+            text_page(doc, r["label"], r["className"], theme, r["card"], r["travel"], r["breadcrumb"])
