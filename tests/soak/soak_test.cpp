@@ -89,6 +89,17 @@ const Sabotage kSabotages[] = {
     {"second drawer", "pageAI.btnHidung", "AIHidungAll",
      [](app::SoakSession& s) { s.main().addChild(s.host().stage().make("mcbtnSideNavAI")); },
      "drawer: 2 mcbtnSideNavAI"},
+    {"second list button down", "pageAI.btnHidung", "AIHidungAll",
+     [](app::SoakSession& s) {
+         static_cast<Clip*>(at(s, "@mcPanelPartHidungAll.navPartCont.btnHidungAll2"))->stopAt("down");
+     },
+     "panel: list buttons down [ btnHidungAll0 btnHidungAll2 ]"},
+    {"card below its travel", "pageAI.btnHidung", "AIHidungAll",
+     [](app::SoakSession& s) { at(s, "@mcPanelPartHidungAll.infoPart")->setY(1200); },
+     "info card: moved though it cannot move"},
+    {"list shown with the title", "pageAI.btnHidung", "AIHidungAll",
+     [](app::SoakSession& s) { at(s, "@mcPanelPartHidungAll.navPartCont")->setVisible(true); },
+     "list drawer: list and catcher disagree"},
     {"score without a check", "pageAI.btnEvalAI", "AIEval",
      [](app::SoakSession& s) { dynamic_cast<quiz::QuizRunner*>(at(s, "subScreen"))->addScore(10); },
      "quiz: score impossible"},
