@@ -33,6 +33,15 @@
 
 namespace fs = std::filesystem;
 
+// SDL_image 2.6.3 leaks 16 bytes inside IMG_LoadSizedSVG_RW whenever an SVG does not parse (the library's
+// own fault; the program frees all it is given). Only that function's leak is suppressed, here and in
+// the programs these tests start; seeing it in the stack needs the slow unwinder, as the library is
+// built without frame pointers.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
+#endif
+
 namespace jt::test {
 namespace {
 
@@ -191,8 +200,20 @@ Ran runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     fs::path outFile = fs::temp_directory_path() / ("jt-bad-assets-" + std::to_string(getpid()) + ".out");
     fs::path errFile = outFile;
     errFile += ".err";
+#if defined(__SANITIZE_ADDRESS__)
+    fs::path suppressions = fs::temp_directory_path() / ("jt-bad-assets-" + std::to_string(getpid()) + ".supp");
+    std::ofstream(suppressions) << "leak:IMG_LoadSizedSVG_RW\n";
+#endif
     pid_t pid = fork();
     if (pid == 0) {
+#if defined(__SANITIZE_ADDRESS__)
+        auto append = [](const char* name, const std::string& more) {
+            const char* was = getenv(name);
+            setenv(name, ((was && *was) ? std::string(was) + ":" : std::string()).append(more).c_str(), 1);
+        };
+        append("ASAN_OPTIONS", "fast_unwind_on_malloc=0");
+        append("LSAN_OPTIONS", "suppressions=" + suppressions.string());
+#endif
         for (const auto& e : env) {
             auto eq = e.find('=');
             if (eq == std::string::npos) unsetenv(e.c_str());
@@ -211,6 +232,15 @@ Ran runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     Ran r;
     int status = 0;
     bool interrupted = false;
+    auto tidy = [&] {
+        r.out = readAll(outFile);
+        r.err = readAll(errFile);
+        fs::remove(outFile);
+        fs::remove(errFile);
+#if defined(__SANITIZE_ADDRESS__)
+        fs::remove(suppressions);
+#endif
+    };
     for (double t = 0;; t += 0.01) {
         pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid) break;
@@ -221,17 +251,13 @@ Ran runProgram(const std::vector<std::string>& args, const std::vector<std::stri
         if (t >= limitSeconds) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            r.out = readAll(outFile);
-            r.err = readAll(errFile);
+            tidy();
             return r;
         }
         usleep(10000);
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readAll(outFile);
-    r.err = readAll(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
+    tidy();
     return r;
 }
 
