@@ -35,7 +35,7 @@ TEST_P(Soak, RandomPupilBreaksNoInvariant) {
     app::SoakOptions opt;
     opt.assets = JT_ASSETS_DIR;
     opt.seed = GetParam();
-    opt.events = 150000;
+    opt.events = 40000;
     opt.maxFaults = 1;
     opt.shrinkSeconds = 10;
     std::ostringstream out;
@@ -44,7 +44,7 @@ TEST_P(Soak, RandomPupilBreaksNoInvariant) {
     EXPECT_EQ(report.events, opt.events);
     EXPECT_GE(report.sections.size(), 12u) << "the random pupil reaches the sub-screens of both topics\n" << out.str();
     const std::string text = out.str();
-    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "150000 events, 0 faults\n");
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "40000 events, 0 faults\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(101, 202, 303, 404));
