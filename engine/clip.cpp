@@ -12,7 +12,8 @@ Clip::~Clip() = default;
 void Clip::build(std::shared_ptr<const Timeline> timeline) {
     timeline_ = std::move(timeline);
     frame_ = 1;
-    pendingFirst_ = syncChildren(1);
+    std::vector<Clip*> created = syncChildren(1);
+    pendingFirst_.assign(created.begin(), created.end());
 }
 
 void Clip::playFrom(int frame) { goTo(frame, true, "playFrom(" + std::to_string(frame) + ")"); }
@@ -76,9 +77,9 @@ void Clip::runFirstEntry() {
     if (entered_) return;
     entered_ = true;
     markEntered();
-    std::vector<Clip*> created = std::move(pendingFirst_);
+    std::vector<WeakRef<Clip>> created = std::move(pendingFirst_);
     pendingFirst_.clear();
-    runScripts(1, std::vector<WeakRef<Clip>>(created.begin(), created.end()));
+    runScripts(1, created);
 }
 
 void Clip::advance() {

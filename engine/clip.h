@@ -91,7 +91,7 @@ private:
     bool entered_ = false;
     uint64_t enteredTurn_ = 0;
     std::map<int, std::function<void()>> scripts_;
-    std::vector<Clip*> pendingFirst_;  // children created by build(), entered by runFirstEntry()
+    std::vector<WeakRef<Clip>> pendingFirst_;  // children created by build(), entered by runFirstEntry()
 };
 
 }  // namespace jt

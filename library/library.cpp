@@ -230,20 +230,20 @@ bool checkNesting(Loader& L, const std::vector<std::string>& order, const std::m
     return true;
 }
 
-// A file named by the library, relative to the assets folder, in the form the program opens it by; or
-// nothing when the name is absolute or leads outside the folder, symbolic links followed.
-std::optional<fs::path> insideAssets(const fs::path& assets, const std::string& name, const fs::path& folder = {}) {
+// Whether a regular file is there; a name the system cannot look up (too long, say) is not one.
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// A file named by the library, relative to the assets folder, in the normal form the program opens it
+// by; nothing when the name is absolute or its ".." steps lead out of the folder. Links inside the
+// folder are the folder's own layout and are followed.
+std::optional<fs::path> insideAssets(const std::string& name, const fs::path& folder = {}) {
     fs::path given(name);
     if (given.empty() || given.has_root_name() || given.has_root_directory()) return std::nullopt;
     fs::path rel = (folder / given).lexically_normal();
     if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(assets, ec);
-    if (ec) return std::nullopt;
-    fs::path resolved = fs::weakly_canonical(assets / rel, ec);
-    if (ec) return std::nullopt;
-    fs::path within = resolved.lexically_relative(base);
-    if (within.empty() || *within.begin() == "..") return std::nullopt;
     return rel;
 }
 
@@ -440,12 +440,12 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 } else if (kind == "image") {
                     std::string file = n.attribute("src").value();
                     if (!box("image '" + file + "'")) return nullptr;
-                    std::optional<fs::path> path = file.empty() ? fs::path() : insideAssets(assets, file, "art");
+                    std::optional<fs::path> path = file.empty() ? fs::path() : insideAssets(file, "art");
                     if (!path) {
                         L.fail(src, n, cls, pl.name, "art file '" + file + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (file.empty() || !fs::is_regular_file(assets / *path)) {
+                    if (file.empty() || !isFile(assets / *path)) {
                         L.fail(src, n, cls, pl.name, "missing art file 'art/" + file + "'");
                         return nullptr;
                     }
@@ -457,12 +457,12 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                 } else if (kind == "text") {
                     TextStyle style;
                     std::string font = n.attribute("font").value();
-                    std::optional<fs::path> path = font.empty() ? fs::path() : insideAssets(assets, font);
+                    std::optional<fs::path> path = font.empty() ? fs::path() : insideAssets(font);
                     if (!path) {
                         L.fail(src, n, cls, pl.name, "font file '" + font + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (font.empty() || !fs::is_regular_file(assets / *path)) {
+                    if (font.empty() || !isFile(assets / *path)) {
                         L.fail(src, n, cls, pl.name, "missing font file '" + font + "'");
                         return nullptr;
                     }

@@ -370,6 +370,10 @@ void OrganPanel::_3dUp(Event& e) {
 // [SECTION] part-list drag
 
 void OrganPanel::contDown(Event& e) {
+    // The list drags only inside the open drawer. While it slides shut it is still in view, but its
+    // drag rectangle is the open one: a drag then would hold it up there, hidden, and every later
+    // opening would lift it a slide's height above the window.
+    if (!cekTitle_) return;
     clickedMouseY_ = truncToInt(navPartCont_->stageToLocal(e.stagePoint).y);
     navPartCont_->on<&OrganPanel::contMove>(EventType::Move, this);
 }
@@ -383,7 +387,16 @@ void OrganPanel::contMove(Event& e) {
 
 void OrganPanel::contUp() { endListDrag(); }
 
-void OrganPanel::contOut() { endListDrag(); }
+void OrganPanel::contOut() {
+    // Leaving one of the list's buttons for another part of the list is not leaving the list: the
+    // gesture goes on (held at a bound, the list follows again when the pointer turns back, and the
+    // release still sees the move). Only a pointer that has left the list ends it.
+    if (Stage* s = stage()) {
+        for (const DisplayObject* o = s->hitTest(s->pointer()); o; o = o->parent())
+            if (o == navPartCont_) return;
+    }
+    endListDrag();
+}
 
 void OrganPanel::endListDrag() {
     navPartCont_->off<&OrganPanel::contMove>(EventType::Move, this);

@@ -114,6 +114,20 @@ TEST_F(LifetimeTest, ATickThatRemovesItsOwnerOrDestroysItsTimerEndsTheTicks) {
     EXPECT_FALSE(removing.running());
 }
 
+TEST_F(LifetimeTest, AChildRemovedAndFreedBeforeItsParentsFirstFrameIsNotEntered) {
+    // A clip made in one turn and added in a later one, whose class took a child away when bound.
+    auto parent = std::make_unique<Clip>();
+    parent->build(TimelineBuilder(1).place(0, "kid", 1, 1, [this] { return std::make_unique<Probe>(counts); }).done());
+    Clip* kid = parent->child<Clip>("kid");
+    bool kidEntered = false;
+    kid->setFrameScript(1, [&] { kidEntered = true; });
+    parent->removeChild(kid);
+    host.frames(1);  // the child is freed
+    EXPECT_EQ(counts.yAtDeath, 0);
+    add(std::move(parent));
+    EXPECT_FALSE(kidEntered);
+}
+
 TEST(LifetimeWithoutFixture, TimersAndTweensMayOutliveTheirStage) {
     setMisuseAborts(false);
     Counts counts;

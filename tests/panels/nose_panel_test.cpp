@@ -128,6 +128,28 @@ TEST_F(NosePanel, TheListOpensOnReleaseSlidesAndSelectsInItsOrder) {
     EXPECT_FALSE(at(p("navPartCont"))->visible());
 }
 
+TEST_F(NosePanel, ATapOnTheLowerPartOfAListButtonChoosesThatButton) {
+    open(nose());
+    // Each button owns the strip from its own top down to where the next one starts: its face and
+    // its shadow, however wide the margin of its drawing.
+    const struct {
+        int button;
+        double above;  // how far above the next button's top
+    } cases[] = {{1, 12}, {1, 3}, {2, 12}, {2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button) + ", " + std::to_string(c.above) + " px above the next");
+        openList();
+        const double nextTop = at(button(c.button + 1))->localToStage({0, 0}).y;
+        const Point q{at(button(c.button))->localToStage({300, 0}).x, nextTop - c.above};
+        host.stage().pointerMove(q);
+        host.stage().pointerDown(q);
+        host.stage().pointerUp(q);
+        EXPECT_EQ(field("subScreen", "cekClick"), std::to_string(c.button));
+        host.wait(510);
+        while (field("subScreen", "cekClick") != "0") tap(p("btnPrevPart"));  // the whole nose again
+    }
+}
+
 TEST_F(NosePanel, SelectedEntryAndClosingListIgnoreReleasesAndTheCatcherClosesQuietly) {
     open(nose());
     openList();

@@ -151,6 +151,51 @@ TEST_F(ListDrag, TheListStaysBetweenItsBoundsAndKeepsItsPlaceThroughClosingAndOp
     EXPECT_EQ(at(p("maskNavPart"))->y(), 609);
 }
 
+TEST_F(ListDrag, ADragHeldAtItsBoundGoesOnOverTheOtherButtonsAndSelectsNothing) {
+    // Pushed past its upper bound, the list stays and the pointer goes on over the buttons above the
+    // pressed one: that is still the same drag, and its release chooses nothing.
+    Point q = centreOf(3);
+    host.stage().pointerMove(q);
+    host.stage().pointerDown(q);
+    for (int k = 1; k <= 20; ++k) pointer({q.x, q.y - 10 * k});
+    EXPECT_EQ(listY(), 509) << "held at 609 + h";
+    EXPECT_EQ(host.stage().hitTest(host.stage().pointer()), at(button(2))) << "the pointer is over another button";
+    pointer({q.x, q.y - 190});
+    pointer({q.x, q.y - 180});
+    EXPECT_EQ(listY(), 529) << "it follows again as soon as the pointer turns back";
+    host.stage().pointerUp(host.stage().pointer());
+    EXPECT_EQ(sounds(), Lines{}) << "no selection and no click";
+    EXPECT_EQ(field("subScreen", "cekClick"), "0");
+    EXPECT_EQ(field("subScreen", "cekTitle"), "true");
+    EXPECT_EQ(field("subScreen", "cekMove"), "false");
+
+    // Off the list altogether (onto the catcher), the drag ends there.
+    q = centreOf(2);
+    host.stage().pointerMove(q);
+    host.stage().pointerDown(q);
+    pointer({q.x, q.y - 10});
+    pointer({q.x, 1800});
+    EXPECT_EQ(host.stage().dragged(), nullptr);
+    EXPECT_EQ(field("subScreen", "cekMove"), "false");
+}
+
+TEST_F(ListDrag, AListSlidingShutCannotBeDraggedSoItClosesAndReopensInPlace) {
+    tap(button(1));  // the closing starts; the list is still in view while it slides down
+    host.wait(100);
+    Point q = centreOf(2);
+    host.stage().pointerMove(q);
+    host.stage().pointerDown(q);
+    for (int k = 1; k <= 5; ++k) pointer({q.x, q.y - 10 * k});
+    host.wait(600);  // held past the end of the slide and the timer
+    pointer({540, 1800});
+    host.stage().pointerUp({540, 1800});
+    EXPECT_EQ(field("subScreen", "cekMove"), "false");
+    EXPECT_EQ(field("subScreen", "cekClick"), "1");
+    EXPECT_EQ(listY(), 807) << "closed where it belongs";
+    openList();
+    EXPECT_EQ(listY(), 609) << "and opens in the window, not a slide's height above it";
+}
+
 // The first narration plays only while the main stage shows the panel's own label.
 const panels::PanelTable& elsewhere() {
     static const panels::PanelTable t = [] {

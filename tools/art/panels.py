@@ -63,6 +63,14 @@ def hide_last(layer):
     layer.items[-1] = layer.items[-1].replace("<place ", '<place visible="false" ', 1)
 
 
+def clip_last(layer, x, y, w, h):
+    """Clips the layer's latest placement to a rectangle of its own coordinates."""
+    item = layer.items[-1]
+    assert item.endswith("/>"), item
+    tag = item[1:item.index(" ")]
+    layer.items[-1] = f'{item[:-2]}><mask x="{x}" y="{y}" w="{w}" h="{h}"/></{tag}>'
+
+
 def build(b):
     """Writes the panels' art and library with the helpers of build.py (module b)."""
     shutil.rmtree(b.ART / "panels", ignore_errors=True)
@@ -131,6 +139,11 @@ def build(b):
                         28))
         rel = b.write_svg(f"panels/item-{look}.svg", s)
         lay.image(rel, ITEM_W + 2 * b.MARGIN, ITEM_H + 2 * b.MARGIN, frm=i, to=i, x=-b.MARGIN, y=-b.MARGIN)
+        if look == "up":
+            # The buttons stand one pitch apart, closer than their drawings' margins, and a drawing is
+            # hit over its whole box: clipped to its face and shadow (nothing drawn is lost), an
+            # unselected button takes exactly the taps that land on it, never its neighbour's.
+            clip_last(lay, b.MARGIN, b.MARGIN, ITEM_W, ITEM_PITCH)
     size = 38
     # One caption over both looks: the program writes it, and the two looks share its ink.
     sym.layer("caption").text("", b.READ_BOLD, size, b.INK, 76, b.caption_top(b.READ_BOLD, size, ITEM_H / 2),
