@@ -234,6 +234,7 @@ struct SoakChecker::State {
     std::map<std::string, std::string> rows;
     std::set<PlaybackId> liveNarrations;
     PlaybackId scanned = 0;
+    uint64_t checks = 0;
 
     Seen& of(const DisplayObject& o, bool& fresh) {
         auto it = seen.find(&o);
@@ -484,7 +485,7 @@ std::vector<std::string> SoakChecker::check(SoakSession& session) {
             }
         }
     });
-    if (host.stage().turnCount() % 64 == 0) st.prune();
+    if (++st.checks % 256 == 0) st.prune();  // forget objects that are gone
     return faults;
 }
 
