@@ -236,10 +236,11 @@ struct SoakChecker::State {
     PlaybackId scanned = 0;
     uint64_t checks = 0;
 
-    Seen& of(const DisplayObject& o, bool& fresh) {
+    // What is known of an object; learnt now when it is new (or a new object at a freed one's address).
+    Seen& of(const DisplayObject& o) {
         auto it = seen.find(&o);
         auto token = o.aliveToken();
-        fresh = it == seen.end() || it->second.alive.expired() || it->second.alive.owner_before(token) ||
+        bool fresh = it == seen.end() || it->second.alive.expired() || it->second.alive.owner_before(token) ||
                 token.owner_before(it->second.alive);
         if (fresh) {
             Seen s;
@@ -368,8 +369,7 @@ std::vector<std::string> SoakChecker::check(SoakSession& session) {
             DisplayObject* list = named(o, "navPartCont");
             DisplayObject* title = named(o, "btnTitlePart");
             DisplayObject* catcher = named(o, "bgPart");
-            bool fresh = false;
-            State::Seen& seen = st.of(o, fresh);
+            State::Seen& seen = st.of(o);
             if (list && title && catcher) {
                 auto cekTitle = o.field("cekTitle");
                 const bool* openFlag = cekTitle ? std::get_if<bool>(&*cekTitle) : nullptr;
@@ -435,8 +435,7 @@ std::vector<std::string> SoakChecker::check(SoakSession& session) {
             DisplayObject* card = named(o, "infoPart");
             if (!card) card = named(o, "infoPenyakitCont");
             if (card) {
-                bool fresh = false;
-                State::Seen& c = st.of(*card, fresh);
+                State::Seen& c = st.of(*card);
                 double r = number(recY), l = number(o.field("limitY")), y = card->y();
                 std::string who = o.className() + "." + card->name() + " at y " + formatNumber(y) + " (recY " +
                                   formatNumber(r) + ", limitY " + formatNumber(l) + ")";
