@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -80,6 +81,11 @@ struct Loader {
 
     static bool number(const char* s, double& out) {
         if (!s || !*s) return false;
+        // Plain decimals (nearly every value) take the quick parse; anything it does not take whole
+        // (hex, a leading '+' or space, out of range) is read as before.
+        const char* last = s + std::strlen(s);
+        auto r = std::from_chars(s, last, out);
+        if (r.ec == std::errc() && r.ptr == last) return true;
         char* end = nullptr;
         out = std::strtod(s, &end);
         return end && *end == '\0';
@@ -93,7 +99,10 @@ struct Loader {
     // range is a fault.
     bool attr(const Source& src, const pugi::xml_node& n, const char* name, double& out, const std::string& sym,
               const std::string& inst, Range range) {
-        pugi::xml_attribute a = n.attribute(name);
+        return attr(src, n, n.attribute(name), name, out, sym, inst, range);
+    }
+    bool attr(const Source& src, const pugi::xml_node& n, pugi::xml_attribute a, const char* name, double& out,
+              const std::string& sym, const std::string& inst, Range range) {
         if (!a) return true;
         double v = 0;
         if (!number(a.value(), v))
@@ -112,13 +121,31 @@ struct Loader {
     // The placement values of a placement's own attributes or of one of its keys.
     bool placementValues(const Source& src, const pugi::xml_node& n, Keyframe& k, const std::string& sym,
                          const std::string& inst) {
+        // One pass over the node's attributes finds the six (the first of a name, as a lookup by name
+        // would); they are then checked in their fixed order, so the first fault stays the same.
+        enum { X, Y, Scale, ScaleX, ScaleY, Alpha, Count };
+        static const char* const names[Count] = {"x", "y", "scale", "scaleX", "scaleY", "alpha"};
+        pugi::xml_attribute found[Count];
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* an = a.name();
+            int i = an[0] == 'x' && !an[1] ? X
+                    : an[0] == 'y' && !an[1] ? Y
+                    : std::strcmp(an, "scale") == 0 ? Scale
+                    : std::strcmp(an, "scaleX") == 0 ? ScaleX
+                    : std::strcmp(an, "scaleY") == 0 ? ScaleY
+                    : std::strcmp(an, "alpha") == 0 ? Alpha
+                                                     : Count;
+            if (i < Count && !found[i]) found[i] = a;
+        }
         double scale = std::nan("");
-        if (!attr(src, n, "x", k.x, sym, inst, kCoordinate) || !attr(src, n, "y", k.y, sym, inst, kCoordinate) ||
-            !attr(src, n, "scale", scale, sym, inst, kScale))
+        if (!attr(src, n, found[X], names[X], k.x, sym, inst, kCoordinate) ||
+            !attr(src, n, found[Y], names[Y], k.y, sym, inst, kCoordinate) ||
+            !attr(src, n, found[Scale], names[Scale], scale, sym, inst, kScale))
             return false;
         if (!std::isnan(scale)) k.scaleX = k.scaleY = scale;
-        return attr(src, n, "scaleX", k.scaleX, sym, inst, kScale) && attr(src, n, "scaleY", k.scaleY, sym, inst, kScale) &&
-               attr(src, n, "alpha", k.alpha, sym, inst, kAlpha);
+        return attr(src, n, found[ScaleX], names[ScaleX], k.scaleX, sym, inst, kScale) &&
+               attr(src, n, found[ScaleY], names[ScaleY], k.scaleY, sym, inst, kScale) &&
+               attr(src, n, found[Alpha], names[Alpha], k.alpha, sym, inst, kAlpha);
     }
     bool intAttr(const Source& src, const pugi::xml_node& n, const char* name, int& out, const std::string& sym,
                  const std::string& inst) {
@@ -240,6 +267,21 @@ bool isFile(const fs::path& p) {
 // by; nothing when the name is absolute or its ".." steps lead out of the folder. Links inside the
 // folder are the folder's own layout and are followed.
 std::optional<fs::path> insideAssets(const std::string& name, const fs::path& folder = {}) {
+    // A plain relative name (no empty, "." or ".." step, no trailing '/') is already in normal form:
+    // joined as text, it is what the general path below would give, without its cost.
+    auto plain = [](const std::string& s) {
+        if (s.empty() || s.front() == '/' || s.back() == '/') return false;
+        for (size_t at = 0; at <= s.size();) {
+            size_t end = s.find('/', at);
+            if (end == std::string::npos) end = s.size();
+            size_t len = end - at;
+            if (len == 0 || (len == 1 && s[at] == '.') || (len == 2 && s[at] == '.' && s[at + 1] == '.')) return false;
+            at = end + 1;
+        }
+        return true;
+    };
+    const std::string& base = folder.native();
+    if (fs::path::preferred_separator == '/' && plain(name) && (base.empty() || plain(base))) return fs::path(base.empty() ? name : base + '/' + name);
     fs::path given(name);
     if (given.empty() || given.has_root_name() || given.has_root_directory()) return std::nullopt;
     fs::path rel = (folder / given).lexically_normal();
