@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 #include <pugixml.hpp>
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
 
 #include "engine/format.h"
 #include "engine/graphics.h"
@@ -258,9 +261,19 @@ bool checkNesting(Loader& L, const std::vector<std::string>& order, const std::m
 }
 
 // Whether a regular file is there; a name the system cannot look up (too long, say) is not one.
-bool isFile(const fs::path& p) {
+// The file is named by its normal name relative to the assets folder; on POSIX it is one stat of the
+// joined text, without building and splitting a path for every art file.
+bool isFileUnder(const fs::path& assets, const fs::path& rel) {
+#if defined(__unix__)
+    std::string full = assets.native();
+    if (!full.empty() && full.back() != '/') full += '/';
+    full += rel.native();
+    struct stat st;
+    return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+#else
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    return fs::is_regular_file(assets / rel, ec);
+#endif
 }
 
 // A file named by the library, relative to the assets folder, in the normal form the program opens it
@@ -488,7 +501,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "art file '" + file + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (file.empty() || !isFile(assets / *path)) {
+                    if (file.empty() || !isFileUnder(assets, *path)) {
                         L.fail(src, n, cls, pl.name, "missing art file 'art/" + file + "'");
                         return nullptr;
                     }
@@ -508,7 +521,7 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
                         L.fail(src, n, cls, pl.name, "font file '" + font + "' lies outside the assets folder");
                         return nullptr;
                     }
-                    if (font.empty() || !isFile(assets / *path)) {
+                    if (font.empty() || !isFileUnder(assets, *path)) {
                         L.fail(src, n, cls, pl.name, "missing font file '" + font + "'");
                         return nullptr;
                     }
