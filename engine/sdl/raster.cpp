@@ -202,7 +202,10 @@ std::vector<ArtRasterPool::Result> ArtRasterPool::take() {
         std::lock_guard lock(state_->mutex);
         out.swap(state_->results);
     }
-    state_->wake.notify_all();  // pieces made ahead may start again
+    // Pieces made ahead may start again once their results are taken. Taking nothing frees nothing:
+    // the renderer takes every frame, and waking every idle worker 30 times a second for nothing
+    // costs a still screen most of its time.
+    if (!out.empty()) state_->wake.notify_all();
     return out;
 }
 

@@ -429,6 +429,14 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
         for (auto& s : file.sizes)
             if (s.lastUsed != frame_ && frame_ - s.lastUsed < kRecentFrames) recent += pixelBytes(s.w, s.h);
     size_t room = budget > recent ? budget - recent : 0;
+    // Art already made is kept first, then what is missing is made in the room left. On a screen that
+    // animates, the distances turn with the playheads every loop: ranked by them alone, art made
+    // ahead would be dropped again for the next pictures of the loop and made anew a loop later.
+    struct Missing {
+        ArtFile* file;
+        int w, h, distance;
+    };
+    std::vector<Missing> missing;
     std::set<std::pair<ArtFile*, std::pair<int, int>>> seen;
     for (const ArtUse& use : ahead) {
         Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
@@ -445,18 +453,25 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
         for (auto& s : file.sizes)
             if (!nearest || std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
                 nearest = &s;
-        if (nearest && nearest->lastUsed == frame_) continue;  // shown now, counted already
-        size_t bytes = nearest ? pixelBytes(nearest->w, nearest->h) : pixelBytes(tw, th);
-        if (bytes > room) continue;  // a smaller one further on may still fit
-        room -= bytes;
-        if (nearest) {
-            keepAhead_.insert(nearest->serial);
+        if (!nearest) {
+            missing.push_back({&file, tw, th, use.distance});
             continue;
         }
+        if (nearest->lastUsed == frame_) continue;  // shown now, counted already
+        size_t bytes = pixelBytes(nearest->w, nearest->h);
+        if (bytes > room) continue;  // a smaller one further on may still fit
+        room -= bytes;
+        keepAhead_.insert(nearest->serial);
+    }
+    for (const Missing& m : missing) {
+        ArtFile& file = *m.file;
+        size_t bytes = pixelBytes(m.w, m.h);
+        if (bytes > room) continue;
+        room -= bytes;
         // What the budget took lately is not made again ahead: with the screen's own pictures coming
         // and going, the same art would be made and dropped over and over.
         if (!file.pending.empty() || (file.evictedAt && frame_ - file.evictedAt < kEvictedRestFrames)) continue;
-        queueArt(file, tw, th, 1 + std::min(use.distance, 1000));
+        queueArt(file, m.w, m.h, 1 + std::min(m.distance, 1000));
         ++stats_.aheadQueued;
     }
 }

@@ -250,6 +250,33 @@ TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABl
     EXPECT_EQ(r->stats().blankDraws, 1u);  // only the very first frame
 }
 
+TEST_F(RendererAsync, ArtMadeAheadIsKeptWhenTheDistancesTurnWithAnAnimation) {
+    // Room for two of the three pictures. An animation turns the distances every loop: what is made
+    // stays, and the third waits, rather than one being dropped and made again each loop.
+    auto r = make(2 * 100 * 100 * 4 + 1000);
+    auto use = [](const std::string& path, int distance) {
+        ArtUse u;
+        u.path = path;
+        u.w = u.h = 100;
+        u.distance = distance;
+        return u;
+    };
+    const std::vector<std::vector<ArtUse>> loop = {
+        {use(kHalves, 1), use(kGreen, 2), use(kBlue, 3)},
+        {use(kBlue, 1), use(kHalves, 2), use(kGreen, 3)},
+        {use(kGreen, 1), use(kBlue, 2), use(kHalves, 3)},
+    };
+    // A prepare a second, for long enough that art the budget dropped would be made ahead again.
+    for (int round = 0; round < 5; ++round)
+        for (const auto& ahead : loop) {
+            r->prepare(ahead);
+            r->finishWork();
+            for (int f = 0; f < 30; ++f) frame(*r, {});
+        }
+    EXPECT_EQ(r->stats().artRasterised, 2u);
+    EXPECT_EQ(r->stats().aheadQueued, 2u);
+}
+
 class LessonAhead : public test::LessonTest {};
 
 TEST_F(LessonAhead, HomePreparesTheMenusItLeadsTo) {
