@@ -13,26 +13,14 @@
 #include "app/lesson.h"
 #include "engine/diagnostics.h"
 #include "engine/headless/headless.h"
+#include "fuzz/fuzz_assets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A private copy of the assets without their library (copies, not links: the loader refuses files
-// that resolve outside the folder); the input becomes library/fuzz.xml.
 const fs::path& assets() {
-    static const fs::path dir = [] {
-        const char* real = std::getenv("JT_FUZZ_ASSETS");
-        fs::path from = real ? real : "assets";
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("jt-fuzz-lesson-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d / "library");
-        for (const auto& e : fs::directory_iterator(from))
-            if (e.path().filename() != "library") fs::copy(e.path(), d / e.path().filename(), fs::copy_options::recursive);
-        std::atexit([] { fs::remove_all(assets()); });
-        return d;
-    }();
+    static const fs::path dir = jt::fuzz::privateAssets("lesson");
     return dir;
 }
 

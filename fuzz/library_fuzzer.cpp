@@ -10,27 +10,15 @@
 #include <fstream>
 
 #include "engine/diagnostics.h"
+#include "fuzz/fuzz_assets.h"
 #include "library/library.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A private assets folder: copies of the real art and fonts (copies, not links: the loader refuses
-// files that resolve outside the folder), and the input as library/fuzz.xml.
 const fs::path& assets() {
-    static const fs::path dir = [] {
-        const char* real = std::getenv("JT_FUZZ_ASSETS");
-        fs::path from = real ? real : "assets";
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("jt-fuzz-library-" + std::to_string(::getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d / "library");
-        for (const char* sub : {"art", "fonts"})
-            if (fs::exists(from / sub)) fs::copy(from / sub, d / sub, fs::copy_options::recursive);
-        std::atexit([] { fs::remove_all(assets()); });
-        return d;
-    }();
+    static const fs::path dir = jt::fuzz::privateAssets("library", {"art", "fonts"});
     return dir;
 }
 
