@@ -81,6 +81,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             value = args[++i];
+            if (value.empty()) {
+                error = a + " needs " + row->metavar + ", not an empty name";
+                return std::nullopt;
+            }
         }
         if (row->arg == Arg::Frames) {
             uint64_t n = 0;

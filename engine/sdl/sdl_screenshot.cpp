@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "engine/render.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/stage.h"
@@ -28,6 +33,34 @@ void OffscreenTarget::flush() {
     if (renderer_) SDL_RenderFlush(renderer_);
 }
 
+namespace {
+
+// PNG bytes of a surface, written through a stream into memory.
+bool encodePng(SDL_Surface* surface, std::vector<unsigned char>& png) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->hidden.unknown.data1 = &png;
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+        auto* c = static_cast<const unsigned char*>(p);
+        bytes->insert(bytes->end(), c, c + size * n);
+        return n;
+    };
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        if (offset != 0 || whence != RW_SEEK_CUR) return SDL_SetError("the PNG stream only appends");
+        return Sint64(static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* ctx) {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !png.empty();
+}
+
+}  // namespace
+
 bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -46,8 +79,17 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
         }
         target.flush();
     }
-    if (IMG_SavePNG(target.surface(), file.c_str()) != 0)
-        return fail("screenshot: cannot write '" + file + "': " + IMG_GetError());
+    std::vector<unsigned char> png;
+    if (!encodePng(target.surface(), png)) return fail("screenshot: cannot encode the PNG: " + std::string(SDL_GetError()));
+    // Written and closed here, every step checked: a write that fails only when the last bytes are
+    // flushed (a full disk, /dev/full) is a failure too.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return fail("screenshot: cannot write '" + file + "': " + std::strerror(errno));
+    bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    written = std::fflush(out) == 0 && written;
+    int err = errno;
+    written = std::fclose(out) == 0 && written;
+    if (!written) return fail("screenshot: cannot write '" + file + "': " + std::strerror(err ? err : errno));
     return true;
 }
 

@@ -28,6 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--bogus"}, "unknown option '--bogus' (see --help)"},
         Refused{{"-h"}, "unknown option '-h' (see --help)"},
         Refused{{"--assets"}, "--assets needs DIR"},
+        Refused{{"--assets", ""}, "--assets needs DIR, not an empty name"},
+        Refused{{"--headless", "--script", ""}, "--script needs FILE|-, not an empty name"},
         Refused{{"--screenshot", "a.png", "--frames", "-1"},
                 "--frames needs a whole number from 1 to 108000, not '-1'"},
         Refused{{"--screenshot", "a.png", "--frames", "99999999999"},

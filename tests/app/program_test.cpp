@@ -79,6 +79,12 @@ TEST_F(Program, RefusalsAreOneLineWithTheirStatus) {
                   "jelajah-tubuh: --frames needs a whole number from 1 to 108000, not '99999999999'\n"},
              Case{"--headless --script scripts.d", 2, "jelajah-tubuh: script 'scripts.d' is a folder, not a file\n"},
              Case{"--headless --script missing.txt", 2, "jelajah-tubuh: cannot read script 'missing.txt'\n"},
+             Case{"--assets '' --check-library", 2, "jelajah-tubuh: --assets needs DIR, not an empty name\n"},
+             Case{"--screenshot /dev/full --frames 1", 1,
+                  "jelajah-tubuh: screenshot failed: screenshot: cannot write '/dev/full': No space left on device\n"},
+             Case{"--screenshot no/such/folder/x.png --frames 1", 1,
+                  "jelajah-tubuh: screenshot failed: screenshot: cannot write 'no/such/folder/x.png': No such file or "
+                  "directory\n"},
              Case{"--assets nowhere --check-library", 1, "jelajah-tubuh: no assets folder at 'nowhere'\n"},
              Case{"--assets empty --check-library", 1,
                   "jelajah-tubuh: 'empty' is not an assets folder: it has no library/ folder\n"},
