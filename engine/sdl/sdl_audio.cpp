@@ -408,8 +408,10 @@ MixerAudio::~MixerAudio() {
         if (p.view) mix.FreeChunk(p.view);
     for (auto& d : done_)
         if (d.chunk) mix.FreeChunk(d.chunk);
-    for (auto& [id, s] : sounds_)
+    for (auto& [id, s] : sounds_) {
         if (s.chunk) mix.FreeChunk(s.chunk);
+        if (s.head) mix.FreeChunk(s.head);
+    }
     mix.CloseAudio();
     mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -420,11 +422,17 @@ MixerAudio::SoundSlot* MixerAudio::slot(SoundId id) {
     return it == sounds_.end() ? nullptr : &it->second;
 }
 
+MixerAudio::Playback* MixerAudio::playback(PlaybackId id) {
+    auto it = playbacks_.find(id);
+    return it == playbacks_.end() || it->second.ended ? nullptr : &it->second;
+}
+
 MixerAudio::Held MixerAudio::held() const {
     Held h;
     for (const auto& [id, p] : playbacks_)
-        if (p.stream && p.stream->bytes) h.compressedBytes += p.stream->bytes->size();
+        if (!p.ended && p.stream && p.stream->bytes) h.compressedBytes += p.stream->bytes->size();
     for (const auto& [id, s] : sounds_) {
+        if (s.unused() && !hasWaiters(id)) continue;  // goes at the end of the call
         ++h.sounds;
         if (s.bytes) h.compressedBytes += s.bytes->size();
         if (s.chunk) {
@@ -502,6 +510,7 @@ void MixerAudio::decodeLoop() {
 }
 
 SoundId MixerAudio::load(const std::string& path) {
+    Call call(*this);
     SoundId id = nextSound_++;
     SoundSlot& s = sounds_[id];
     s.path = path;
@@ -514,15 +523,16 @@ SoundId MixerAudio::load(const std::string& path) {
 }
 
 void MixerAudio::unload(SoundId id) {
+    Call call(*this);
     SoundSlot* s = slot(id);
-    if (!s) return;
+    if (!s || !s->loaded) return;
     s->loaded = false;
     release(id);
 }
 
 bool MixerAudio::hasWaiters(SoundId id) const {
     for (const auto& [pid, p] : playbacks_)
-        if (p.sound == id && p.channel < 0) return true;
+        if (!p.ended && p.sound == id && p.channel < 0) return true;
     return false;
 }
 
@@ -535,7 +545,7 @@ void MixerAudio::askDecoding(SoundId id, SoundSlot& s) {
     // whole is decoded (about 150 ms for three minutes), then the playback goes on from the whole.
     bool headWanted = false;
     for (const auto& [pid, p] : playbacks_)
-        if (p.sound == id && p.channel < 0 && headFits(p)) headWanted = true;
+        if (!p.ended && p.sound == id && p.channel < 0 && headFits(p)) headWanted = true;
     if (headWanted && s.bytes->size() > 2 * kHeadBytes && !s.head) {
         s.headDecoding = true;
         queue({id, {}, s.bytes, kHeadBytes});
@@ -544,7 +554,8 @@ void MixerAudio::askDecoding(SoundId id, SoundSlot& s) {
 }
 
 // Frees what nobody needs: the file once no Sound and no waiting playback can ask for a decoding, the
-// decoded data once no playback sounds from it (a short sound's while it is loaded), the slot last.
+// decoded data once no playback sounds from it (a short sound's while it is loaded). The slot itself
+// goes only in collect().
 void MixerAudio::release(SoundId id) {
     auto it = sounds_.find(id);
     if (it == sounds_.end()) return;
@@ -559,9 +570,23 @@ void MixerAudio::release(SoundId id) {
         mix.FreeChunk(s.head);
         s.head = nullptr;
     }
-    if (!s.loaded && s.users == 0 && s.headUsers == 0 && !waiters && !s.decoding && !s.headDecoding &&
-        s.state != SoundSlot::State::Reading)
-        sounds_.erase(it);
+}
+
+bool MixerAudio::SoundSlot::unused() const {
+    return !loaded && users == 0 && headUsers == 0 && !decoding && !headDecoding && state != State::Reading;
+}
+
+// The one place slots and playbacks are erased: when the outermost public call returns, so no
+// pointer or reference taken inside a call, and no loop over them, can outlive what it points to.
+void MixerAudio::collect() {
+    std::erase_if(playbacks_, [](const auto& kv) { return kv.second.ended; });
+    std::erase_if(sounds_, [&](const auto& kv) { return kv.second.unused() && !hasWaiters(kv.first); });
+}
+
+MixerAudio::Call::Call(MixerAudio& a) : audio(a) { ++audio.depth_; }
+
+MixerAudio::Call::~Call() {
+    if (--audio.depth_ == 0) audio.collect();
 }
 
 void MixerAudio::waitForDecoding() {
@@ -571,6 +596,7 @@ void MixerAudio::waitForDecoding() {
 }
 
 void MixerAudio::update() {
+    Call call(*this);
     std::vector<Done> ready;
     {
         std::lock_guard lock(mutex_);
@@ -598,7 +624,7 @@ void MixerAudio::update() {
                 s->head = d.chunk;
                 std::vector<PlaybackId> due;
                 for (auto& [id, p] : playbacks_)
-                    if (p.sound == d.sound && p.channel < 0 && headFits(p)) due.push_back(id);
+                    if (!p.ended && p.sound == d.sound && p.channel < 0 && headFits(p)) due.push_back(id);
                 for (PlaybackId id : due) start(id, playbacks_.at(id));
             } else if (d.chunk) {
                 mix.FreeChunk(d.chunk);  // the whole came first
@@ -618,7 +644,7 @@ void MixerAudio::update() {
         }
         std::vector<PlaybackId> due;
         for (auto& [id, p] : playbacks_)
-            if (p.sound == d.sound && p.channel < 0) due.push_back(id);
+            if (!p.ended && p.sound == d.sound && p.channel < 0) due.push_back(id);
         if (d.read && s->state == SoundSlot::State::Ready && !s->chunk)
             std::erase_if(due, [&](PlaybackId id) { return startStream(id, playbacks_.at(id), *s); });
         if (!due.empty() && s->state == SoundSlot::State::Ready && !s->chunk) {
@@ -633,9 +659,10 @@ void MixerAudio::update() {
 // [SECTION] playbacks
 
 PlaybackId MixerAudio::play(SoundId sound, double startMs, int loops, double volume) {
+    Call call(*this);
     PlaybackId id = next_++;
     SoundSlot* s = slot(sound);
-    if (!s || device_ == Device::Failed || s->state == SoundSlot::State::Failed) return id;  // idle at once
+    if (!s || !s->loaded || device_ == Device::Failed || s->state == SoundSlot::State::Failed) return id;  // idle at once
     Playback& p = playbacks_[id];
     p.sound = sound;
     p.startMs = std::max(startMs, 0.0);
@@ -709,7 +736,7 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
 // sample they reached, on the same channel.
 void MixerAudio::moveOffHead(SoundId sound) {
     for (auto& [id, p] : playbacks_) {
-        if (p.sound != sound || !p.fromHead || p.channel < 0) continue;
+        if (p.ended || p.sound != sound || !p.fromHead || p.channel < 0) continue;
         int ch = p.channel;
         mix.Pause(ch);  // taken under the mixer's lock: no mixing of it from here on
         uint64_t at = p.played + played_[size_t(ch)].load();
@@ -733,9 +760,9 @@ int MixerAudio::freeChannel() {
 }
 
 void MixerAudio::finish(PlaybackId id) {
-    auto it = playbacks_.find(id);
-    if (it == playbacks_.end()) return;
-    Playback& p = it->second;
+    Playback* found = playback(id);
+    if (!found) return;
+    Playback& p = *found;
     SoundId sound = p.sound;
     if (p.stream) stopStream(p);
     if (p.channel >= 0) {
@@ -744,7 +771,9 @@ void MixerAudio::finish(PlaybackId id) {
         if (SoundSlot* s = slot(sound)) --(p.fromHead ? s->headUsers : s->users);
     }
     if (p.view) mix.FreeChunk(p.view);
-    playbacks_.erase(it);
+    p.view = nullptr;
+    p.channel = -1;
+    p.ended = true;  // erased in collect()
     release(sound);
 }
 
@@ -753,16 +782,16 @@ void MixerAudio::finish(PlaybackId id) {
 void MixerAudio::reapFinished() {
     std::vector<PlaybackId> ended;
     for (auto& [id, p] : playbacks_)
-        if (p.stream && p.stream->finished) ended.push_back(id);
+        if (!p.ended && p.stream && p.stream->finished) ended.push_back(id);
     for (PlaybackId id : ended) finish(id);
     for (size_t ch = 0; ch < channelOwner_.size(); ++ch) {
         PlaybackId owner = channelOwner_[ch];
         if (owner == 0 || mix.Playing(int(ch))) continue;
-        auto it = playbacks_.find(owner);
-        SoundSlot* s = it == playbacks_.end() ? nullptr : slot(it->second.sound);
-        if (s && it->second.fromHead && !s->chunk) {
+        Playback* found = playback(owner);
+        SoundSlot* s = found ? slot(found->sound) : nullptr;
+        if (s && found->fromHead && !s->chunk) {
             // The start ran out before the whole was decoded: it waits for the whole, from there.
-            Playback& p = it->second;
+            Playback& p = *found;
             p.resumeBytes = p.played + played_[ch].load();
             p.fromHead = false;
             p.channel = -1;
@@ -774,12 +803,16 @@ void MixerAudio::reapFinished() {
     }
 }
 
-void MixerAudio::stop(PlaybackId id) { finish(id); }
+void MixerAudio::stop(PlaybackId id) {
+    Call call(*this);
+    finish(id);
+}
 
 void MixerAudio::setVolume(PlaybackId id, double volume) {
-    auto it = playbacks_.find(id);
-    if (it == playbacks_.end()) return;
-    Playback& p = it->second;
+    Call call(*this);
+    Playback* found = playback(id);
+    if (!found) return;
+    Playback& p = *found;
     p.volume = std::clamp(volume, 0.0, 1.0);
     if (p.stream) p.stream->volume = int(std::lround(p.volume * MIX_MAX_VOLUME));
     if (p.channel < 0) return;
@@ -791,28 +824,30 @@ void MixerAudio::setVolume(PlaybackId id, double volume) {
 }
 
 bool MixerAudio::playing(PlaybackId id) {
-    auto it = playbacks_.find(id);
-    if (it != playbacks_.end() && it->second.stream) {
-        if (!it->second.stream->finished) return true;
+    Call call(*this);
+    Playback* p = playback(id);
+    if (p && p->stream) {
+        if (!p->stream->finished) return true;
         finish(id);
         return false;
     }
-    if (it == playbacks_.end() || it->second.channel < 0) return false;
-    if (mix.Playing(it->second.channel)) return true;
+    if (!p || p->channel < 0) return false;
+    if (mix.Playing(p->channel)) return true;
     finish(id);
     return false;
 }
 
 double MixerAudio::channelVolume(PlaybackId id) {
+    Call call(*this);
     if (!playing(id)) return -1;
-    const Playback& p = playbacks_.at(id);
+    const Playback& p = *playback(id);
     if (p.stream) return p.stream->volume.load() / double(MIX_MAX_VOLUME);
     return mix.Volume(p.channel, -1) / double(MIX_MAX_VOLUME);
 }
 
 bool MixerAudio::waiting(PlaybackId id) const {
     auto it = playbacks_.find(id);
-    return it != playbacks_.end() && it->second.channel < 0 && !it->second.stream;
+    return it != playbacks_.end() && !it->second.ended && it->second.channel < 0 && !it->second.stream;
 }
 
 void MixerAudio::pauseAll() {

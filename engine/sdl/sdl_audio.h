@@ -116,6 +116,8 @@ private:
         bool decoding = false;       ///< a decoding is queued or in progress
         bool loaded = true;          ///< false once unload() was called
         int users = 0;               ///< playbacks sounding from chunk
+        /// Nothing can reach it any more but a waiting playback (checked apart).
+        bool unused() const;
     };
     struct Playback {
         SoundId sound = 0;
@@ -128,6 +130,16 @@ private:
         uint64_t played = 0;          ///< bytes into the sound where the channel started
         uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
         std::shared_ptr<Stream> stream;  ///< set when streamed rather than decoded
+        bool ended = false;           ///< stopped or finished; erased when the public call returns
+    };
+    // Held for the length of every public call: slots and playbacks are erased only when the
+    // outermost one returns, never under a pointer or a loop of the call.
+    struct Call {
+        explicit Call(MixerAudio& a);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        MixerAudio& audio;
     };
     struct Job {
         SoundId sound;
@@ -159,6 +171,8 @@ private:
     void release(SoundId id);
     bool hasWaiters(SoundId id) const;
     SoundSlot* slot(SoundId id);
+    Playback* playback(PlaybackId id);  ///< null when unknown or ended
+    void collect();
 
     MixerDef def_;
     std::map<SoundId, SoundSlot> sounds_;
@@ -173,6 +187,7 @@ private:
     static constexpr size_t kCountedChannels = 256;
     std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
+    int depth_ = 0;  // public calls in progress (Call)
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
     int devFreq_ = 0, devChannels_ = 0;  // the device's format, for decoding on the worker
     uint16_t devFormat_ = 0;

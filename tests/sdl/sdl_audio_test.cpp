@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace jt::sdl {
 namespace {
@@ -182,6 +184,80 @@ TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
     h = audio->held();
     EXPECT_EQ(h.sounds, 0u);
     EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+}
+
+// The store's lifetimes: whatever order a Sound's unload, a playback's stop and the decoding's
+// arrival come in, nothing is reached after it is freed and nothing is kept once all three are done.
+struct LifetimeCase {
+    const char* name;
+    std::string path;
+    double startMs;  // above 0: decoded whole, never from its start or streamed
+    std::vector<std::string> before;  // done while the decoding is out
+    std::vector<std::string> after;   // done once it has arrived
+};
+
+class MixerAudioLifetime : public MixerAudioTest, public ::testing::WithParamInterface<LifetimeCase> {};
+
+TEST_P(MixerAudioLifetime, NothingIsReachedAfterItsReleaseAndNothingIsKept) {
+    const LifetimeCase& c = GetParam();
+    SoundId s = audio->load(c.path);
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, c.startMs, 0, 1);
+    auto act = [&](const std::string& what) {
+        if (what == "unload") audio->unload(s);
+        else if (what == "stop") audio->stop(id);
+        else if (what == "update") audio->update();
+        else FAIL() << "unknown step " << what;
+    };
+    for (const auto& step : c.before) act(step);
+    audio->waitForDecoding();
+    audio->update();
+    for (const auto& step : c.after) act(step);
+    audio->update();
+    audio->unload(s);  // once more: a second unload is harmless
+    audio->stop(id);
+    audio->update();
+    EXPECT_FALSE(audio->playing(id));
+    EXPECT_FALSE(audio->waiting(id));
+    MixerAudio::Held h = audio->held();
+    EXPECT_EQ(h.sounds, 0u);
+    EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+    EXPECT_TRUE(trace.empty());
+}
+
+// PD-SistemBesar is long enough to be decoded start first, short enough not to be streamed.
+const LifetimeCase kLifetimeCases[] = {
+    {"HeadFirstStoppedThenUnloaded", "assets/mp3/PD-SistemBesar.mp3", 0, {"stop", "unload"}, {}},
+    {"HeadFirstUnloadedThenStopped", "assets/mp3/PD-SistemBesar.mp3", 0, {"unload", "stop"}, {}},
+    {"HeadFirstUnloadedTwiceThenStopped", "assets/mp3/PD-SistemBesar.mp3", 0, {"unload", "unload", "stop"}, {}},
+    {"HeadFirstUnloadedWhileWaiting", "assets/mp3/PD-SistemBesar.mp3", 0, {"unload"}, {"stop"}},
+    {"HeadFirstStoppedWhileWaiting", "assets/mp3/PD-SistemBesar.mp3", 0, {"stop"}, {"unload"}},
+    {"HeadFirstStoppedWhileSounding", "assets/mp3/PD-SistemBesar.mp3", 0, {}, {"stop", "unload"}},
+    {"HeadFirstUnloadedWhileSounding", "assets/mp3/PD-SistemBesar.mp3", 0, {}, {"unload", "update", "stop"}},
+    {"WholeStoppedThenUnloaded", "assets/mp3/Home.mp3", 500, {"stop", "unload"}, {}},
+    {"WholeUnloadedThenStopped", "assets/mp3/Home.mp3", 500, {"unload", "stop"}, {}},
+    {"WholeUnloadedTwice", "assets/mp3/Home.mp3", 500, {"unload", "unload"}, {"stop"}},
+    {"StreamedUnloadedThenStopped", "assets/mp3/AI-Penyakit-Mata.mp3", 0, {"unload", "update", "stop"}, {}},
+    {"StreamedStoppedThenUnloaded", "assets/mp3/AI-Penyakit-Mata.mp3", 0, {"stop", "unload"}, {}},
+    {"StreamedUnloadedTwice", "assets/mp3/AI-Penyakit-Mata.mp3", 0, {"unload", "unload"}, {"update", "stop"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, MixerAudioLifetime, ::testing::ValuesIn(kLifetimeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MixerAudioTest, AShortSoundUnloadedTwiceWhileItsReadIsOutIsForgotten) {
+    SoundId s = audio->load(kBeep);
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    audio->unload(s);
+    audio->unload(s);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_TRUE(audio->playing(id)) << "a playback asked for before the unload still sounds";
+    audio->stop(id);
+    audio->update();
+    EXPECT_EQ(audio->held().sounds, 0u);
+    EXPECT_FALSE(audio->playing(audio->play(s, 0, 0, 1))) << "an unloaded id plays nothing";
 }
 
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
