@@ -34,8 +34,10 @@ constexpr Section kSections[] = {
 };
 
 constexpr TopicDef kTopics[] = {
-    {.topic = SenseOrgans, .menu = "AI", .menuPage = "pageAI", .firstSubScreen = "AIPlMata"},
-    {.topic = Circulation, .menu = "PD", .menuPage = "pagePD", .firstSubScreen = "PDJantung"},
+    {.topic = SenseOrgans, .menu = "AI", .menuPage = "pageAI", .firstSubScreen = "AIPlMata", .menuBack = "btnBackAI",
+     .subScreensBack = "btnBackAI2", .subScreensSetting = true},
+    {.topic = Circulation, .menu = "PD", .menuPage = "pagePD", .firstSubScreen = "PDJantung", .menuBack = "btnBackPD",
+     .subScreensBack = "btnBackPD2", .subScreensSetting = false},
 };
 
 }  // namespace
@@ -46,6 +48,8 @@ const Section* sectionOf(const std::string& label) {
     auto it = std::find_if(std::begin(kSections), std::end(kSections), [&](const Section& s) { return label == s.label; });
     return it == std::end(kSections) ? nullptr : &*it;
 }
+
+std::span<const TopicDef> topics() { return kTopics; }
 
 const TopicDef& topicDef(Topic topic) { return topic == Circulation ? kTopics[1] : kTopics[0]; }
 

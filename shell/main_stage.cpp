@@ -12,7 +12,9 @@ namespace {
 using screen::Click;
 using screen::Topic;
 
-// The shell buttons: all show "down" on press and "up" on leave, and act on release.
+// The shell buttons: all show "down" on press and "up" on leave, and act on release. Besides these,
+// each topic has a back button over its menu (towards home) and one over its sub-screens (towards
+// the menu), named in its topic row.
 struct ShellButton {
     const char* name;
     Click click;
@@ -26,23 +28,18 @@ constexpr ShellButton kShellButtons[] = {
      .action = [](MainStage& m) { m.openExitDialog(); }},
     {.name = "btnSetting", .click = Click::BeforeAction, .upAfterAction = true,
      .action = [](MainStage& m) { m.showSettings(); }},
-    {.name = "btnBackAI", .click = Click::BeforeAction, .upAfterAction = false,
-     .action = [](MainStage& m) { m.leaveMenu(Topic::SenseOrgans); }},
-    {.name = "btnBackPD", .click = Click::BeforeAction, .upAfterAction = false,
-     .action = [](MainStage& m) { m.leaveMenu(Topic::Circulation); }},
-    {.name = "btnBackAI2", .click = Click::BeforeAction, .upAfterAction = false,
-     .action = [](MainStage& m) { m.returnToMenu(Topic::SenseOrgans); }},
-    {.name = "btnBackPD2", .click = Click::BeforeAction, .upAfterAction = false,
-     .action = [](MainStage& m) { m.returnToMenu(Topic::Circulation); }},
 };
 
-constexpr const char* kPages[] = {"windowSetting", "pageHome", "pageAI", "pagePD"};
+constexpr const char* kPages[] = {"windowSetting", "pageHome"};
 
 }  // namespace
 
 std::vector<std::string> MainStage::instanceNames() {
     std::vector<std::string> names(std::begin(kPages), std::end(kPages));
+    for (const screen::TopicDef& t : screen::topics()) names.push_back(t.menuPage);
     for (const ShellButton& b : kShellButtons) names.push_back(b.name);
+    for (const screen::TopicDef& t : screen::topics()) names.push_back(t.menuBack);
+    for (const screen::TopicDef& t : screen::topics()) names.push_back(t.subScreensBack);
     return names;
 }
 
@@ -51,10 +48,10 @@ void MainStage::bind() {
     // The sections end on stop frames of the library; the steps stand on the sections' labels.
     setFrameScript(1, [this] { startUp(); });
     setFrameScript("home", [this] { homeEntry(); });
-    setFrameScript("AI", [this] { menuEntry(Topic::SenseOrgans); });
-    setFrameScript("PD", [this] { menuEntry(Topic::Circulation); });
-    setFrameScript("AIPlMata", [this] { subScreensEntry(Topic::SenseOrgans); });
-    setFrameScript("PDJantung", [this] { subScreensEntry(Topic::Circulation); });
+    for (const screen::TopicDef& t : screen::topics()) {
+        setFrameScript(t.menu, [this, &t] { menuEntry(t); });
+        setFrameScript(t.firstSubScreen, [this, &t] { subScreensEntry(t); });
+    }
 }
 
 void MainStage::startUp() {
@@ -79,21 +76,16 @@ void MainStage::homeEntry() {
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
 }
 
-void MainStage::menuEntry(Topic topic) {
+void MainStage::menuEntry(const screen::TopicDef& topic) {
     wireShellButton("btnSetting");
     wireShellButton("btnClose");
-    wireShellButton(topic == Topic::SenseOrgans ? "btnBackAI" : "btnBackPD");
+    wireBackButton(topic.menuBack, [this, t = topic.topic] { leaveMenu(t); });
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
 }
 
-void MainStage::subScreensEntry(Topic topic) {
-    // The circulation sub-screens show no settings button.
-    if (topic == Topic::SenseOrgans) {
-        wireShellButton("btnBackAI2");
-        wireShellButton("btnSetting");
-    } else {
-        wireShellButton("btnBackPD2");
-    }
+void MainStage::subScreensEntry(const screen::TopicDef& topic) {
+    wireBackButton(topic.subScreensBack, [this, t = topic.topic] { returnToMenu(t); });
+    if (topic.subScreensSetting) wireShellButton("btnSetting");
     stage()->on<&MainStage::onKey>(EventType::KeyDown, this);
 }
 
@@ -106,6 +98,12 @@ void MainStage::wireShellButton(const char* name) {
     screen::wireButton(*button, *this, this,
                        {.click = row->click, .action = [this, action] { action(*this); },
                         .upAfterAction = row->upAfterAction});
+}
+
+void MainStage::wireBackButton(const char* name, std::function<void()> action) {
+    Clip* button = need<Clip>(name);
+    if (!button) return;
+    screen::wireButton(*button, *this, this, {.click = Click::BeforeAction, .action = std::move(action)});
 }
 
 void MainStage::leaveMenu(Topic topic) {

@@ -2,6 +2,7 @@
 // The main stage: the outermost clip, its sections, navigation fields, sounds, shell buttons and the
 // Back key. Screens reach it through screen::StageLink only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,9 +51,11 @@ public:
 private:
     void startUp();
     void homeEntry();
-    void menuEntry(screen::Topic topic);
-    void subScreensEntry(screen::Topic topic);
+    void menuEntry(const screen::TopicDef& topic);
+    void subScreensEntry(const screen::TopicDef& topic);
     void wireShellButton(const char* name);
+    /// A topic's back button: a click, then the action.
+    void wireBackButton(const char* name, std::function<void()> action);
     void onKey(Event& e);
 
     screen::NavFields nav_;
