@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/sdl/letterbox.h"
+#include "engine/sdl/frame_report.h"
 #include "engine/stage.h"
 
 namespace jt::sdl {
@@ -15,23 +15,6 @@ enum class RendererChoice {
     Auto,         ///< a GPU's renderer where there is one, SDL's software renderer otherwise
     Software,     ///< always SDL's software renderer
     Accelerated,  ///< always SDL's first accelerated renderer, whatever it runs on
-};
-
-/// What one loop turn cost, for benchmarks that drive the window.
-struct FrameReport {
-    double workMs = 0;      ///< from the end of the event wait to after presenting (or deciding not to)
-    double eventsMs = 0;    ///< of which handling input and window events (a tap may build a screen)
-    double audioMs = 0;     ///< of which starting sounds decoded meanwhile
-    double turnMs = 0;      ///< of which the stage's turn
-    double drawMs = 0;      ///< of which recording and drawing the frame (presenting excluded)
-    bool drew = false;      ///< the frame differed and was drawn and presented
-    bool complete = false;  ///< every picture and text of the frame was ready
-    bool ticked = false;    ///< the stage was turned
-    size_t textureBytes = 0;
-    uint64_t artRasterised = 0;  ///< art textures made so far
-    uint64_t aheadQueued = 0;    ///< pieces queued ahead so far
-    Letterbox letterbox;    ///< stage to window pixels
-    double pixelsPerPoint = 1;  ///< window pixels per mouse point
 };
 
 struct AppConfig {
@@ -50,9 +33,9 @@ struct AppConfig {
     std::function<void(Stage&, const FrameReport&)> onFrame;  ///< after every frame recorded (benchmarks)
 };
 
-/// Opens the window, makes the stage with SDL audio (silent when there is no device), threaded file
+/// The desktop runner: opens the window (see FrameLoop), makes the stage with SDL audio (silent when there is no device), threaded file
 /// reads, a stderr trace log and a clock-seeded random source, calls populate to put the content on
-/// it, then runs the loop until the stage asks to exit or the window is closed. populate returns false
+/// it, then turns the loop and sleeps until the next turn is due, until the stage asks to exit or the window is closed. populate returns false
 /// when start-up failed (it has said why); the window closes without showing a frame.
 /// Returns 0 after a normal end, 1 when there is no display, start-up failed or populate said false.
 /// Without a display SDL would fall back to a driver that shows nothing (offscreen, dummy): that is

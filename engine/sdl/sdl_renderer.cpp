@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include "engine/sdl/ahead_queue.h"
 #include "engine/sdl/memory.h"
 
 #include <SDL.h>
@@ -8,30 +9,17 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <set>
 
 namespace jt::sdl {
 namespace {
 
-// Larger art is rasterised at this size and stretched; nothing on a phone or desktop needs more.
-constexpr int kMaxTextureSide = 4096;
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
-// Art made for an earlier window size, not drawn for this many frames while another size of the same
-// file is, is released. (Sizes of the same window stay for the budget to weigh: an animation that
-// scales a picture to and fro comes back to them.)
-constexpr uint64_t kOldSizeFrames = 30;
 // Art made into textures per frame, at most (one piece always): uploading is the main thread's work,
 // about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
 constexpr size_t kUploadBytesPerFrame = size_t(6) << 20;
 // A frame that asked for new text waits this long for it before drawing what it has.
 constexpr double kTextWaitMs = 8;
-constexpr size_t kMinBudget = size_t(32) << 20;
-// Art shown within this many frames is kept even over the budget.
-constexpr uint64_t kRecentFrames = 90;
-// Frames during which art the budget dropped is not prepared ahead again.
-constexpr uint64_t kEvictedRestFrames = 300;
-constexpr int kBudgetScreens = 5;
 
 int toPixels(double v) { return int(std::lround(v)); }
 
@@ -48,12 +36,10 @@ unsigned rasterThreads(unsigned asked) {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
 }
 
-size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
-    : target_(target), def_(std::move(def)), pool_(rasterThreads(def_.rasterThreads), def_.onWork),
+    : target_(target), def_(std::move(def)), budget_(def_.textureBudgetBytes), pool_(rasterThreads(def_.rasterThreads), def_.onWork),
       textThread_(def_.onWork) {
     keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';
@@ -74,15 +60,11 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::dropTextures() {
-    for (auto& [path, file] : art_)
-        for (auto& s : file.sizes) freeTexture(s.texture);
     // Pieces in progress are dropped on arrival: their file is no longer known.
     art_.clear();
     tickets_.clear();
     shownAt_.clear();
     shownBefore_.clear();
-    keepAhead_.clear();
-    artBytes_ = 0;
     for (auto& [field, e] : texts_) freeTexture(e.texture);
     texts_.clear();
     textTickets_.clear();
@@ -91,16 +73,12 @@ void SdlRenderer::dropTextures() {
 }
 
 size_t SdlRenderer::textureBytes() const {
-    size_t bytes = artBytes_;
+    size_t bytes = art_.bytes();
     for (const auto& [field, e] : texts_) bytes += pixelBytes(e.w, e.h);
     return bytes;
 }
 
-size_t SdlRenderer::budgetBytes() const {
-    if (def_.textureBudgetBytes) return def_.textureBudgetBytes;
-    Rect a = lb_.stageArea();
-    return std::max(kMinBudget, size_t(kBudgetScreens) * pixelBytes(int(a.w), int(a.h)));
-}
+size_t SdlRenderer::budgetBytes() const { return budget_.bytes(lb_); }
 
 void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
     if (traced_.insert(key).second && def_.trace) def_.trace(line);
@@ -143,6 +121,24 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
 }
 
 bool SdlRenderer::endFrame() {
+    resolveTexts();
+    if (!redraw_ && commands_ == drawn_) {
+        ++stats_.framesSkipped;
+        cleanCaches();
+        return false;
+    }
+    std::optional<SDL_Rect> damage = findDamage();
+    redraw_ = false;
+    clearTarget(damage);
+    playCommands(damage);
+    ++stats_.framesDrawn;
+    drawn_.swap(commands_);
+    commands_.clear();
+    cleanCaches();
+    return true;
+}
+
+void SdlRenderer::resolveTexts() {
     if (textQueued_) {
         // Text is quick to make: a frame that asked for some gives it a moment, so a changed text
         // shows at once, but never waits long for it.
@@ -151,63 +147,64 @@ bool SdlRenderer::endFrame() {
     }
     for (Command& c : commands_)
         if (c.kind == Command::Kind::Text) resolveText(c);
-    bool same = !redraw_ && commands_ == drawn_;
-    if (same) {
-        ++stats_.framesSkipped;
-        cleanCaches();
-        return false;
+}
+
+// Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
+// window's own surface), a frame that differs from the last only in some pictures redraws just the
+// rectangle they cover, old and new places, with everything under and over it there.
+std::optional<SDL_Rect> SdlRenderer::findDamage() const {
+    if (redraw_ || !keepsPixels_ || commands_.size() != drawn_.size()) return std::nullopt;
+    SDL_Rect d{0, 0, 0, 0};
+    auto add = [&](const Command& c) {
+        SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+        if (d.w == 0 || d.h == 0) d = r;
+        else SDL_UnionRect(&d, &r, &d);
+    };
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        if (commands_[i] == drawn_[i]) continue;
+        if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) return std::nullopt;
+        add(commands_[i]);
+        add(drawn_[i]);
     }
-    // Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
-    // window's own surface), a frame that differs from the last only in some pictures redraws just the
-    // rectangle they cover, old and new places, with everything under and over it there.
-    std::optional<SDL_Rect> damage;
-    if (!redraw_ && keepsPixels_ && commands_.size() == drawn_.size()) {
-        bool partial = true;
-        SDL_Rect d{0, 0, 0, 0};
-        auto add = [&](const Command& c) {
-            SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
-            if (d.w == 0 || d.h == 0) d = r;
-            else SDL_UnionRect(&d, &r, &d);
-        };
-        for (size_t i = 0; i < commands_.size() && partial; ++i) {
-            if (commands_[i] == drawn_[i]) continue;
-            if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) partial = false;
-            add(commands_[i]);
-            add(drawn_[i]);
-        }
-        Rect a = lb_.stageArea();
-        SDL_Rect area{int(a.x), int(a.y), int(a.w), int(a.h)};
-        SDL_Rect clipped;
-        // Worth it only while the damage is well under the whole stage.
-        if (partial && SDL_IntersectRect(&d, &area, &clipped) && int64_t(clipped.w) * clipped.h * 2 < int64_t(area.w) * area.h)
-            damage = clipped;
-    }
-    redraw_ = false;
     Rect a = lb_.stageArea();
-    ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+    SDL_Rect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+    SDL_Rect clipped;
+    // Worth it only while the damage is well under the whole stage.
+    if (SDL_IntersectRect(&d, &area, &clipped) && int64_t(clipped.w) * clipped.h * 2 < int64_t(area.w) * area.h)
+        return clipped;
+    return std::nullopt;
+}
+
+// The damaged rectangle white, or the whole target: the stage white, the bars black.
+void SdlRenderer::clearTarget(const std::optional<SDL_Rect>& damage) {
     if (damage) {
         SDL_RenderSetClipRect(target_, &*damage);
         SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
         SDL_RenderFillRect(target_, &*damage);
         ++stats_.partialFrames;
-    } else {
-        SDL_RenderSetClipRect(target_, nullptr);
-        // One clear of the whole target and two thin bars cost less than two full-window fills.
-        SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
-        SDL_RenderClear(target_);
-        SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-        if (area.x > 0 || area.y > 0) {
-            SDL_Rect bars[2];
-            if (area.x > 0) {
-                bars[0] = {0, 0, area.x, lb_.windowHeight};
-                bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
-            } else {
-                bars[0] = {0, 0, lb_.windowWidth, area.y};
-                bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
-            }
-            SDL_RenderFillRects(target_, bars, 2);
-        }
+        return;
     }
+    Rect a = lb_.stageArea();
+    ClipRect area{int(a.x), int(a.y), int(a.w), int(a.h)};
+    SDL_RenderSetClipRect(target_, nullptr);
+    // One clear of the whole target and two thin bars cost less than two full-window fills.
+    SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+    SDL_RenderClear(target_);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    if (area.x <= 0 && area.y <= 0) return;
+    SDL_Rect bars[2];
+    if (area.x > 0) {
+        bars[0] = {0, 0, area.x, lb_.windowHeight};
+        bars[1] = {area.x + area.w, 0, lb_.windowWidth - area.x - area.w, lb_.windowHeight};
+    } else {
+        bars[0] = {0, 0, lb_.windowWidth, area.y};
+        bars[1] = {0, area.y + area.h, lb_.windowWidth, lb_.windowHeight - area.y - area.h};
+    }
+    SDL_RenderFillRects(target_, bars, 2);
+}
+
+// The recorded commands, in order; with damage, only what meets it.
+void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage) {
     for (const Command& c : commands_) {
         SDL_Rect dst{c.x, c.y, c.w, c.h};
         switch (c.kind) {
@@ -236,21 +233,10 @@ bool SdlRenderer::endFrame() {
                 continue;
         }
     }
-    ++stats_.framesDrawn;
-    drawn_.swap(commands_);
-    commands_.clear();
-    cleanCaches();
-    return true;
 }
 
 double SdlRenderer::alignOffset(Align a, double boxPx, double w) {
     return a == Align::Center ? (boxPx - w) / 2 : a == Align::Right ? boxPx - w : 0;
-}
-
-void SdlRenderer::freeArt(ArtTexture& t) {
-    artBytes_ -= pixelBytes(t.w, t.h);
-    keepAhead_.erase(t.serial);
-    freeTexture(t.texture);
 }
 
 void SdlRenderer::cleanCaches() {
@@ -262,43 +248,7 @@ void SdlRenderer::cleanCaches() {
             ++it;
         }
     }
-    // The walk over every file known (thousands, with art prepared ahead) runs once a second, not
-    // every frame: what it releases has waited 30 frames already.
-    if (frame_ % 30 == 0)
-    for (auto& [path, file] : art_) {
-        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame + 1 < frame_; });
-        // Sizes made for an earlier window go once another size of the same art is on screen; the size
-        // shown last always stays.
-        bool shownNow = std::any_of(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.lastUsed == frame_; });
-        if (!shownNow) continue;
-        for (size_t i = file.sizes.size(); i-- > 0;) {
-            ArtTexture& s = file.sizes[i];
-            if (s.windowScale != lb_.scale && frame_ - s.lastUsed > kOldSizeFrames && !keepAhead_.count(s.serial)) {
-                freeArt(s);
-                file.sizes.erase(file.sizes.begin() + long(i));
-            }
-        }
-    }
-    while (artBytes_ > budgetBytes()) {
-        ArtFile* oldestFile = nullptr;
-        size_t oldest = 0;
-        for (auto& [path, file] : art_)
-            for (size_t i = 0; i < file.sizes.size(); ++i) {
-                const ArtTexture& s = file.sizes[i];
-                // Pictures shown in the last few seconds stay over the budget: a frame-by-frame
-                // animation shows each of its pictures once a loop, and dropping them would have them
-                // rasterised again every loop.
-                if (frame_ - s.lastUsed < kRecentFrames || keepAhead_.count(s.serial)) continue;
-                if (!oldestFile || s.lastUsed < oldestFile->sizes[oldest].lastUsed) {
-                    oldestFile = &file;
-                    oldest = i;
-                }
-            }
-        if (!oldestFile) break;  // everything over the budget is on screen or prepared for the next one
-        oldestFile->evictedAt = frame_;
-        freeArt(oldestFile->sizes[oldest]);
-        oldestFile->sizes.erase(oldestFile->sizes.begin() + long(oldest));
-    }
+    budget_.trim(art_, frame_, lb_);
 }
 
 void SdlRenderer::recordClip() {
@@ -370,47 +320,49 @@ void SdlRenderer::takeArt() {
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
     std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
     arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    size_t uploaded = 0, used = 0;
-    for (; used < arrived_.size() && (used == 0 || uploaded < kUploadBytesPerFrame); ++used) {
-        ArtRasterPool::Result& r = arrived_[used];
-        auto t = tickets_.find(r.ticket);
-        if (t == tickets_.end()) {  // dropped meanwhile (the textures were reset)
-            if (r.surface) SDL_FreeSurface(r.surface);
-            continue;
-        }
-        ArtFile& file = *t->second;
-        tickets_.erase(t);
-        auto p = std::find_if(file.pending.begin(), file.pending.end(), [&](auto& x) { return x.ticket == r.ticket; });
-        if (p == file.pending.end()) {
-            if (r.surface) SDL_FreeSurface(r.surface);
-            continue;
-        }
-        PendingArt piece = *p;
-        file.pending.erase(p);
-        SDL_Surface* s = r.surface;
-        if (!s) {
-            file.broken = true;
-            // "cannot open: why" becomes "art: cannot open 'path': why".
-            std::string& why = r.error;
-            why.insert(std::min(why.find(':'), why.size()), " '" + file.path + "'");
-            traceOnce(file.path, "art: " + why);
-            continue;
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
-        SDL_FreeSurface(s);
-        if (!texture) {
-            traceOnce(file.path + "#texture", "art: cannot make a texture of '" + file.path + "': " + SDL_GetError());
-            continue;
-        }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        ++stats_.artRasterised;
-        uploaded += pixelBytes(piece.w, piece.h);
-        artBytes_ += pixelBytes(piece.w, piece.h);
-        uint64_t serial = ++serial_;
-        file.sizes.push_back({texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
-        if (piece.ahead) keepAhead_.insert(serial);
-    }
+    size_t used = 0;
+    uint64_t uploaded = 0;
+    for (; used < arrived_.size() && (used == 0 || uploaded < kUploadBytesPerFrame); ++used) uploadArt(arrived_[used], uploaded);
     arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
+}
+
+// One finished piece into a texture of its file (or its error into the trace log, once per file).
+void SdlRenderer::uploadArt(ArtRasterPool::Result& r, uint64_t& uploaded) {
+    auto t = tickets_.find(r.ticket);
+    if (t == tickets_.end()) {  // dropped meanwhile (the textures were reset)
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return;
+    }
+    ArtFile& file = *t->second;
+    tickets_.erase(t);
+    auto p = std::find_if(file.pending.begin(), file.pending.end(), [&](auto& x) { return x.ticket == r.ticket; });
+    if (p == file.pending.end()) {
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return;
+    }
+    PendingArt piece = *p;
+    file.pending.erase(p);
+    SDL_Surface* s = r.surface;
+    if (!s) {
+        file.broken = true;
+        // "cannot open: why" becomes "art: cannot open 'path': why".
+        std::string& why = r.error;
+        why.insert(std::min(why.find(':'), why.size()), " '" + file.path + "'");
+        traceOnce(file.path, "art: " + why);
+        return;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
+    SDL_FreeSurface(s);
+    if (!texture) {
+        traceOnce(file.path + "#texture", "art: cannot make a texture of '" + file.path + "': " + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++stats_.artRasterised;
+    uploaded += pixelBytes(piece.w, piece.h);
+    uint64_t serial = ++serial_;
+    art_.add(file, {texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
+    if (piece.ahead) art_.keepAhead.insert(serial);
 }
 
 void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
@@ -420,58 +372,12 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
         std::erase_if(t->second->pending, [&](auto& p) { return p.ticket == ticket; });
         tickets_.erase(t);
     }
-    keepAhead_.clear();
+    art_.keepAhead.clear();
     // Ahead art fills only what the budget has free beside what was shown lately (which it keeps), so
     // nothing made ahead is dropped again to make room for the screen's own pictures.
-    size_t budget = budgetBytes();
-    size_t recent = shownBytes_;
-    for (auto& [path, file] : art_)
-        for (auto& s : file.sizes)
-            if (s.lastUsed != frame_ && frame_ - s.lastUsed < kRecentFrames) recent += pixelBytes(s.w, s.h);
-    size_t room = budget > recent ? budget - recent : 0;
-    // Art already made is kept first, then what is missing is made in the room left. On a screen that
-    // animates, the distances turn with the playheads every loop: ranked by them alone, art made
-    // ahead would be dropped again for the next pictures of the loop and made anew a loop later.
-    struct Missing {
-        ArtFile* file;
-        int w, h, distance;
-    };
-    std::vector<Missing> missing;
-    std::set<std::pair<ArtFile*, std::pair<int, int>>> seen;
-    for (const ArtUse& use : ahead) {
-        Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
-        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
-        if (tw <= 0 || th <= 0) continue;
-        auto [it, fresh] = art_.try_emplace(use.path);
-        ArtFile& file = it->second;
-        if (fresh) file.path = use.path;
-        if (file.broken || !seen.insert({&file, {tw, th}}).second) continue;
-        // Art already made at some size, or on its way, is not made again for ahead: a picture that
-        // moves or scales while it waits would otherwise be made anew at every size it passes. The
-        // nearest size stands in when it shows, and the exact one is made once it holds still.
-        ArtTexture* nearest = nullptr;
-        for (auto& s : file.sizes)
-            if (!nearest || std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
-                nearest = &s;
-        if (!nearest) {
-            missing.push_back({&file, tw, th, use.distance});
-            continue;
-        }
-        if (nearest->lastUsed == frame_) continue;  // shown now, counted already
-        size_t bytes = pixelBytes(nearest->w, nearest->h);
-        if (bytes > room) continue;  // a smaller one further on may still fit
-        room -= bytes;
-        keepAhead_.insert(nearest->serial);
-    }
-    for (const Missing& m : missing) {
-        ArtFile& file = *m.file;
-        size_t bytes = pixelBytes(m.w, m.h);
-        if (bytes > room) continue;
-        room -= bytes;
-        // What the budget took lately is not made again ahead: with the screen's own pictures coming
-        // and going, the same art would be made and dropped over and over.
-        if (!file.pending.empty() || (file.evictedAt && frame_ - file.evictedAt < kEvictedRestFrames)) continue;
-        queueArt(file, m.w, m.h, 1 + std::min(m.distance, 1000));
+    size_t room = budget_.roomAhead(art_, frame_, shownBytes_, lb_);
+    for (const AheadPiece& piece : planAhead(art_, ahead, lb_, frame_, room)) {
+        queueArt(*piece.file, piece.w, piece.h, piece.priority);
         ++stats_.aheadQueued;
     }
 }
@@ -498,9 +404,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
     if (pw <= 0 || ph <= 0 || !visibleInClip(win.x, win.y, win.w, win.h)) return;
     int tw = std::min(pw, kMaxTextureSide), th = std::min(ph, kMaxTextureSide);
 
-    auto [it, fresh] = art_.try_emplace(image.path());
-    ArtFile& file = it->second;
-    if (fresh) file.path = image.path();
+    ArtFile& file = art_.file(image.path());
     if (file.broken) return;
     Command cmd;
     cmd.x = toPixels(win.x);

@@ -19,12 +19,13 @@
 // target that keeps its pixels (the software renderer), a frame where only some pictures changed is
 // redrawn only in the rectangle they cover.
 //
-// Textures are held to a budget sized to the window: art shown now and art prepared ahead stay,
-// other art goes least recently used first, and art made for an earlier window size goes soon after.
+// Textures are held to a budget sized to the window (texture_budget.h); the art ahead is chosen in
+// ahead_queue.h.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,11 +33,14 @@
 
 #include "engine/graphics.h"
 #include "engine/render.h"
+#include "engine/sdl/art_cache.h"
 #include "engine/sdl/letterbox.h"
 #include "engine/sdl/raster.h"
+#include "engine/sdl/texture_budget.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace jt::sdl {
 
@@ -116,31 +120,6 @@ private:
         int x, y, w, h;
         bool empty() const { return w <= 0 || h <= 0; }
     };
-    struct ArtTexture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        uint64_t lastUsed = 0;
-        uint64_t serial = 0;
-        double windowScale = 0;  ///< the letterbox scale it was made under
-    };
-    struct WantedSize {
-        int w = 0, h = 0;
-        int frames = 0;
-        uint64_t lastFrame = 0;
-    };
-    struct PendingArt {
-        int w = 0, h = 0;
-        uint64_t ticket = 0;
-        bool ahead = false;
-    };
-    struct ArtFile {
-        std::string path;
-        bool broken = false;
-        std::vector<ArtTexture> sizes;
-        std::vector<WantedSize> wanted;
-        std::vector<PendingArt> pending;
-        uint64_t evictedAt = 0;  ///< the frame the budget last took a texture of it
-    };
     struct TextEntry {
         // What the field asks for now.
         uint64_t revision = 0;
@@ -183,10 +162,14 @@ private:
     void takeTexts();
     void resolveText(Command& c);
     void cleanCaches();
+    void resolveTexts();
+    std::optional<SDL_Rect> findDamage() const;
+    void clearTarget(const std::optional<SDL_Rect>& damage);
+    void playCommands(const std::optional<SDL_Rect>& damage);
+    void uploadArt(ArtRasterPool::Result& result, uint64_t& uploaded);
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
     void traceOnce(const std::string& key, const std::string& line);
-    void freeArt(ArtTexture& t);
     static double alignOffset(Align a, double boxPx, double w);
     static uint64_t rectKey(int x, int y, int w, int h);
 
@@ -203,12 +186,11 @@ private:
     std::vector<ClipRect> clips_;
     std::vector<Command> commands_, drawn_;
     bool textQueued_ = false;
-    std::unordered_map<std::string, ArtFile> art_;
+    ArtCache art_;
+    TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
     std::vector<ArtRasterPool::Result> arrived_;  // finished, not made into textures yet
     std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
-    std::unordered_set<uint64_t> keepAhead_;  // serials of textures prepared ahead
-    size_t artBytes_ = 0;
     std::unordered_map<const TextField*, TextEntry> texts_;
     std::unordered_map<uint64_t, const TextField*> textTickets_;
     std::unordered_set<std::string> traced_;

@@ -1,0 +1,41 @@
+#include "engine/sdl/art_cache.h"
+
+#include <SDL.h>
+
+namespace jt::sdl {
+
+ArtTexture* ArtFile::exact(int w, int h) {
+    for (auto& s : sizes)
+        if (s.w == w && s.h == h) return &s;
+    return nullptr;
+}
+
+ArtFile& ArtCache::file(const std::string& path) {
+    auto [it, fresh] = files_.try_emplace(path);
+    if (fresh) it->second.path = path;
+    return it->second;
+}
+
+ArtTexture& ArtCache::add(ArtFile& file, const ArtTexture& texture) {
+    bytes_ += pixelBytes(texture.w, texture.h);
+    return file.sizes.emplace_back(texture);
+}
+
+void ArtCache::release(ArtFile& file, size_t index) {
+    ArtTexture& t = file.sizes[index];
+    bytes_ -= pixelBytes(t.w, t.h);
+    keepAhead.erase(t.serial);
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    file.sizes.erase(file.sizes.begin() + long(index));
+}
+
+void ArtCache::clear() {
+    for (auto& [path, file] : files_)
+        for (auto& s : file.sizes)
+            if (s.texture) SDL_DestroyTexture(s.texture);
+    files_.clear();
+    keepAhead.clear();
+    bytes_ = 0;
+}
+
+}  // namespace jt::sdl

@@ -1,0 +1,240 @@
+#include "engine/sdl/frame_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render.h"
+#include "engine/sdl/memory.h"
+
+namespace jt::sdl {
+namespace {
+
+void writeTrace(const std::string& line) {
+#if defined(__ANDROID__)
+    SDL_Log("%s", line.c_str());
+#else
+    std::fprintf(stderr, "%s\n", line.c_str());
+#endif
+}
+
+double nowMs() {
+    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+// A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
+constexpr double kLongestTurnMs = 250;
+
+}  // namespace
+
+std::function<void()> FrameLoop::Waker::callback() const {
+    return [event = event, pending = pending] {
+        if (event == uint32_t(-1) || pending->exchange(true)) return;
+        SDL_Event e{};
+        e.type = event;
+        SDL_PushEvent(&e);
+    };
+}
+
+FrameLoop::FrameLoop(AppConfig config)
+    : config_(std::move(config)), startup_(config_.onFirstPresent, config_.onFirstArt) {}
+
+FrameLoop::~FrameLoop() = default;
+
+// [SECTION] opening
+
+bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
+    keepLargeBlocksSeparate();
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Touch is read from finger events; mouse events are not made into touches or the reverse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    std::string why;
+    window_ = Window::open(config_, &why);
+    if (!window_) {
+        std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", why.c_str());
+        return false;
+    }
+    waker_.event = SDL_RegisterEvents(1);
+    // The audio device opens once start-up is over: opening it costs from a few milliseconds to a
+    // tenth of a second (probing for sound servers), and sounds wait for it.
+    if (config_.audio) {
+        MixerDef mdef{config_.assetsDir, writeTrace};
+        mdef.onWork = waker_.callback();
+        mixer_ = std::make_unique<MixerAudio>(mdef);
+    }
+    files_ = std::make_unique<ThreadedFiles>(config_.assetsDir);
+    uint64_t seed = config_.seed ? config_.seed
+                                 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    random_ = std::make_unique<SeededRandom>(seed);
+    RendererDef rdef{config_.assetsDir, writeTrace};
+    rdef.onWork = waker_.callback();
+    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
+
+    StageServices services;
+    services.audio = mixer_ ? static_cast<AudioDevice*>(mixer_.get()) : &silent_;
+    services.files = files_.get();
+    services.trace = writeTrace;
+    services.random = [r = random_.get()] { return r->next(); };
+    stage_ = std::make_unique<Stage>(std::move(services));
+    if (!populate(*stage_)) return false;
+    input_ = std::make_unique<InputRouter>(*stage_);
+    updateGeometry();
+    lastTurn_ = nextTick_ = nowMs();
+    return true;
+}
+
+void FrameLoop::updateGeometry() {
+    letterbox_ = window_->letterbox();
+    int w = 0, h = 0;
+    window_->pointSize(&w, &h);
+    input_->setGeometry(letterbox_, w, h);
+}
+
+// [SECTION] one turn
+
+bool FrameLoop::step() {
+    if (over()) return false;
+    times_.begin(nowMs());
+    pumpEvents();
+    if (over()) return false;
+    times_.eventsEnd = times_.turnEnd = nowMs();
+    bool ticked = turnIfDue();
+    if (over()) return false;
+    // Between ticks a frame is recorded only when finished art or text may show more than the last.
+    if (!ticked && !renderer_->workReady()) return true;
+    bool drew = draw();
+    if (drew) present();
+    ahead_.recorded(drew, ticked);
+    report(drew, ticked);
+    if (watchStartup() && config_.exitAfterFirstFrame) return false;
+    prepareAhead();
+    return true;
+}
+
+int FrameLoop::msUntilDue() const {
+    double now = nowMs();
+    return nextTick_ > now ? int(std::ceil(nextTick_ - now)) : 0;
+}
+
+void FrameLoop::waitUntilDue() const { SDL_WaitEventTimeout(nullptr, msUntilDue()); }
+
+// Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
+void FrameLoop::pumpEvents() {
+    SDL_Event ev;
+    while (!over() && SDL_PollEvent(&ev)) {
+        if (ev.type == waker_.event) {
+            waker_.pending->store(false);
+            // A decoded narration starts now, not at the next turn.
+            double a = nowMs();
+            if (mixer_) mixer_->update();
+            times_.audioMs += nowMs() - a;
+        }
+        windowEvent(ev);
+        inputEvent(ev);
+    }
+}
+
+// Window and application events: size, exposure, the render device, the app going to the background.
+void FrameLoop::windowEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_WINDOWEVENT) {
+        switch (ev.window.event) {
+            // Pointer events after a resize map through the new geometry.
+            case SDL_WINDOWEVENT_SIZE_CHANGED: updateGeometry(); [[fallthrough]];
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED: renderer_->invalidate(); break;
+            default: break;
+        }
+    }
+    if (ev.type == SDL_RENDER_DEVICE_RESET || ev.type == SDL_RENDER_TARGETS_RESET) renderer_->dropTextures();
+    if (mixer_ && ev.type == SDL_APP_WILLENTERBACKGROUND) mixer_->pauseAll();
+    if (mixer_ && ev.type == SDL_APP_DIDENTERFOREGROUND) mixer_->resumeAll();
+}
+
+// Pointer and keys to the stage, and what the loop does beyond that.
+void FrameLoop::inputEvent(const SDL_Event& ev) {
+    switch (input_->handle(ev)) {
+        case InputAction::Quit: quit_ = true; break;
+        case InputAction::ToggleFullscreen:
+            window_->toggleFullscreen();
+            updateGeometry();
+            renderer_->invalidate();
+            break;
+        case InputAction::SystemBack:
+#if defined(__ANDROID__)
+            SDL_AndroidBackButton();
+#endif
+            break;
+        case InputAction::None: break;
+    }
+}
+
+// Step 2: the stage turns at 30 Hz, timers and tweens by the time elapsed since the last turn.
+bool FrameLoop::turnIfDue() {
+    double now = times_.eventsEnd;
+    // Until the first screen shows its art, a frame of plain fills lasts only until the art of the
+    // frame after it is ready (never longer than a frame): the pupil sees the art at once.
+    if (startup_.waitingForArt() && ahead_.asked() && renderer_->pendingWork() == 0) nextTick_ = std::min(nextTick_, now);
+    if (now < nextTick_) return false;
+    double elapsed = std::min(now - lastTurn_, kLongestTurnMs);
+    lastTurn_ = now;
+    stage_->turn(elapsed);
+    if (stage_->exitRequested()) return true;
+    ahead_.turned();
+    nextTick_ += kFrameMs;
+    if (nextTick_ <= now) nextTick_ = now + kFrameMs;  // fell behind: keep the pace from here
+    times_.turnEnd = nowMs();
+    return true;
+}
+
+// Step 3: a frame is drawn only when it differs from the last (the renderer compares).
+bool FrameLoop::draw() {
+    updateGeometry();
+    renderer_->beginFrame(letterbox_);
+    renderTree(*stage_, *renderer_);
+    bool drew = renderer_->endFrame();
+    times_.drawEnd = nowMs();
+    return drew;
+}
+
+// Step 4.
+void FrameLoop::present() {
+    SDL_RenderPresent(window_->renderer());
+    startup_.presented(nowMs());
+}
+
+// Step 5: benchmarks see every frame recorded.
+void FrameLoop::report(bool drew, bool ticked) {
+    if (!config_.onFrame) return;
+    int w = 0, h = 0;
+    window_->pointSize(&w, &h);
+    config_.onFrame(*stage_, makeFrameReport(times_, nowMs(), drew, ticked, *renderer_, letterbox_, w));
+}
+
+// The first frame with all its art (a frame of plain fills before the art does not count) ends
+// start-up: the sound device opens. Returns whether start-up ended in this turn.
+bool FrameLoop::watchStartup() {
+    bool artShown = renderer_->complete() && renderer_->picturesShown() > 0;
+    if (!startup_.settle(artShown, nowMs())) return false;
+    if (config_.exitAfterFirstFrame) return true;
+    std::string why;
+    if (mixer_ && !mixer_->open(&why)) writeTrace("audio: " + why + "; running without sound");
+    return true;
+}
+
+// Step 6: what the screens one step away show is made ahead, after what is on screen now.
+void FrameLoop::prepareAhead() {
+    if (!ahead_.due(renderer_->complete())) return;
+    std::vector<ArtUse> ahead = collectArtAhead(*stage_, AheadSchedule::kLimit);
+    // Until the first screen's art is shown, only what the playheads reach by themselves in a turn or
+    // two competes with it.
+    if (!startup_.over()) std::erase_if(ahead, [](const ArtUse& u) { return u.distance > 2; });
+    renderer_->prepare(ahead);
+    ahead_.prepared();
+}
+
+}  // namespace jt::sdl

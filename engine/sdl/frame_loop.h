@@ -1,0 +1,95 @@
+#pragma once
+// The application's frame loop, one turn per call, so that a desktop runner can loop over it and
+// sleep in between, and a browser can call it from its frame callback. A turn is these steps:
+//   1. pump events: window events, then input, one event at a time, for everything waiting;
+//   2. turn the stage when its 30 Hz tick is due (finished async work, clips, timers and tweens);
+//   3. draw: record the frame and draw it when it differs from the one on screen (or art arrived);
+//   4. present what was drawn;
+//   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
+//   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
+// No step blocks: waiting is the runner's (waitUntilDue).
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/random.h"
+#include "engine/sdl/ahead_schedule.h"
+#include "engine/sdl/frame_report.h"
+#include "engine/sdl/sdl_app.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_files.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_window.h"
+#include "engine/sdl/startup_watch.h"
+#include "engine/stage.h"
+
+union SDL_Event;
+
+namespace jt::sdl {
+
+class FrameLoop {
+public:
+    explicit FrameLoop(AppConfig config);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    /// Opens the window and makes the stage with its services, then calls populate to put the content
+    /// on it. False when there is no window ("jelajah-tubuh: cannot open a window: why" on stderr) or
+    /// populate said false (it has said why); no frame has been shown then.
+    bool open(const std::function<bool(Stage&)>& populate);
+    /// One turn of the loop, without waiting. False once the loop is over: the stage asked to exit,
+    /// the window was closed, or start-up ended with exitAfterFirstFrame.
+    bool step();
+    /// Milliseconds until the next turn is due when no event comes (0: due now).
+    int msUntilDue() const;
+    /// Sleeps until an event waits or the next turn is due (the desktop runner's wait).
+    void waitUntilDue() const;
+
+    Stage& stage() { return *stage_; }
+
+private:
+    // Workers that finish art, text or sound wake the loop with an event of its own, at most one
+    // waiting at a time.
+    struct Waker {
+        uint32_t event = uint32_t(-1);
+        std::shared_ptr<std::atomic<bool>> pending = std::make_shared<std::atomic<bool>>(false);
+        std::function<void()> callback() const;
+    };
+
+    void pumpEvents();
+    void windowEvent(const SDL_Event& event);
+    void inputEvent(const SDL_Event& event);
+    bool turnIfDue();
+    bool draw();
+    void present();
+    void report(bool drew, bool ticked);
+    bool watchStartup();
+    void prepareAhead();
+    void updateGeometry();
+    bool over() const { return quit_ || !stage_ || stage_->exitRequested(); }
+
+    AppConfig config_;
+    std::unique_ptr<Window> window_;
+    Waker waker_;
+    std::unique_ptr<MixerAudio> mixer_;
+    SilentAudio silent_;
+    std::unique_ptr<ThreadedFiles> files_;
+    std::unique_ptr<SeededRandom> random_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<InputRouter> input_;
+
+    Letterbox letterbox_;
+    StartupWatch startup_;
+    AheadSchedule ahead_;
+    FrameTimes times_;
+    double lastTurn_ = 0;
+    double nextTick_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace jt::sdl

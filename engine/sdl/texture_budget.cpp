@@ -1,0 +1,75 @@
+#include "engine/sdl/texture_budget.h"
+
+#include <algorithm>
+
+namespace jt::sdl {
+namespace {
+
+constexpr size_t kMinBudget = size_t(32) << 20;
+constexpr int kBudgetScreens = 5;
+// Art made for an earlier window size, not drawn for this many frames while another size of the same
+// file is, is released. (Sizes of the same window stay for the budget to weigh: an animation that
+// scales a picture to and fro comes back to them.)
+constexpr uint64_t kOldSizeFrames = 30;
+// The walk over every file known (thousands, with art prepared ahead) runs once a second, not every
+// frame: what it releases has waited 30 frames already.
+constexpr uint64_t kOldSizeWalkFrames = 30;
+
+}  // namespace
+
+size_t TextureBudget::bytes(const Letterbox& letterbox) const {
+    if (given_) return given_;
+    Rect a = letterbox.stageArea();
+    return std::max(kMinBudget, size_t(kBudgetScreens) * pixelBytes(int(a.w), int(a.h)));
+}
+
+void TextureBudget::releaseOldSizes(ArtCache& cache, uint64_t frame, double scale) const {
+    for (auto& [path, file] : cache.files()) {
+        std::erase_if(file.wanted, [&](const WantedSize& w) { return w.lastFrame + 1 < frame; });
+        // Sizes made for an earlier window go once another size of the same art is on screen; the size
+        // shown last always stays.
+        bool shownNow = std::any_of(file.sizes.begin(), file.sizes.end(), [&](auto& s) { return s.lastUsed == frame; });
+        if (!shownNow) continue;
+        for (size_t i = file.sizes.size(); i-- > 0;) {
+            const ArtTexture& s = file.sizes[i];
+            if (s.windowScale != scale && frame - s.lastUsed > kOldSizeFrames && !cache.keepAhead.count(s.serial))
+                cache.release(file, i);
+        }
+    }
+}
+
+void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const {
+    if (frame % kOldSizeWalkFrames == 0) releaseOldSizes(cache, frame, letterbox.scale);
+    size_t budget = bytes(letterbox);
+    while (cache.bytes() > budget) {
+        ArtFile* oldestFile = nullptr;
+        size_t oldest = 0;
+        for (auto& [path, file] : cache.files())
+            for (size_t i = 0; i < file.sizes.size(); ++i) {
+                const ArtTexture& s = file.sizes[i];
+                // Pictures shown in the last few seconds stay over the budget: a frame-by-frame
+                // animation shows each of its pictures once a loop, and dropping them would have them
+                // rasterised again every loop.
+                if (frame - s.lastUsed < kRecentFrames || cache.keepAhead.count(s.serial)) continue;
+                if (!oldestFile || s.lastUsed < oldestFile->sizes[oldest].lastUsed) {
+                    oldestFile = &file;
+                    oldest = i;
+                }
+            }
+        if (!oldestFile) break;  // everything over the budget is on screen or prepared for the next one
+        oldestFile->evictedAt = frame;
+        cache.release(*oldestFile, oldest);
+    }
+}
+
+size_t TextureBudget::roomAhead(const ArtCache& cache, uint64_t frame, size_t shownBytes,
+                                const Letterbox& letterbox) const {
+    size_t budget = bytes(letterbox);
+    size_t recent = shownBytes;
+    for (const auto& [path, file] : cache.files())
+        for (const auto& s : file.sizes)
+            if (s.lastUsed != frame && frame - s.lastUsed < kRecentFrames) recent += pixelBytes(s.w, s.h);
+    return budget > recent ? budget - recent : 0;
+}
+
+}  // namespace jt::sdl

@@ -1,0 +1,38 @@
+#pragma once
+// The art texture budget: sized to the window, it keeps the art shown now and lately and the art
+// prepared ahead, and releases other art least recently used first, and art made for an earlier
+// window size soon after.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/sdl/art_cache.h"
+#include "engine/sdl/letterbox.h"
+
+namespace jt::sdl {
+
+class TextureBudget {
+public:
+    /// Art shown within this many frames is kept even over the budget.
+    static constexpr uint64_t kRecentFrames = 90;
+
+    /// givenBytes 0: sized to the window (see bytes()).
+    explicit TextureBudget(size_t givenBytes) : given_(givenBytes) {}
+
+    /// As given, or five stage areas of the window in ARGB pixels (the screen shown and the screens
+    /// one step away), at least 32 MB.
+    size_t bytes(const Letterbox& letterbox) const;
+    /// After a frame: every second, releases the sizes made for an earlier window size that another
+    /// size has replaced on screen; then releases art over the budget, oldest first, except what was
+    /// shown lately or is prepared ahead.
+    void trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const;
+    /// Bytes left for art ahead beside the art the frame showed (shownBytes, made or on its way) and
+    /// the art shown lately, which the budget keeps.
+    size_t roomAhead(const ArtCache& cache, uint64_t frame, size_t shownBytes, const Letterbox& letterbox) const;
+
+private:
+    void releaseOldSizes(ArtCache& cache, uint64_t frame, double scale) const;
+    size_t given_;
+};
+
+}  // namespace jt::sdl
