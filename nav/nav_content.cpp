@@ -20,10 +20,8 @@ NavContent::NavContent(screen::Topic topic) : table_(navTable(topic)) {
     for (size_t i = 0; i < table_.parts.size(); ++i) needChild(partButtons_[i], table_.parts[i].button);
 }
 
-void NavContent::bind() {
-    Screen::bind();
+void NavContent::bound() {
     // The opening segments end on stops of the library.
-    setFrameScript(1, [this] { setUp(); });
     for (int f : table_.closingEnds)
         setFrameScript(f, [this] {
             stop();
@@ -33,7 +31,7 @@ void NavContent::bind() {
 
 void NavContent::setUp() {
     stop();
-    screen::StageLink& sceneParent = takeLink(2);
+    screen::StageLink& sceneParent = link();
     watchGestures();
     const auto groups = table_.groups();
     for (size_t i = 0; i < groups.size(); ++i) {

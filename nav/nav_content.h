@@ -16,11 +16,11 @@ namespace jt::nav {
 class NavContent : public screen::Screen {
 public:
     explicit NavContent(screen::Topic topic);
-    void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
-    void setUp();
+    void setUp() override;
+    void bound() override;
     void chooseGroup(const screen::Route& g, Clip* button);
     void choosePart(const NavPart& p, Clip* button);
     void traceCurrentPart();

@@ -8,11 +8,9 @@ SideNav::SideNav(screen::Topic topic) : handleClick_(navTable(topic).handleClick
     needChild(navSideCont_, "navSideCont");
 }
 
-void SideNav::bind() {
-    Screen::bind();
+void SideNav::bound() {
     // Shut and open end on stops of the library (frames 6 and 18); the opening starts on frame 7
     // ("downIn") and the closing ends on frame 31.
-    setFrameScript(1, [this] { setUp(); });
     setFrameScript(7, [this] {
         if (handle_) handle_->playFrom("up");
     });
@@ -23,7 +21,6 @@ void SideNav::bind() {
 }
 
 void SideNav::setUp() {
-    takeLink();  // sceneParent
     // The handle and the background act on press and have no looks of their own.
     if (handle_) handle_->on<&SideNav::onHandlePress>(EventType::Press, this);
     upAI_ = false;

@@ -10,11 +10,11 @@ namespace jt::nav {
 class SideNav : public screen::Screen {
 public:
     explicit SideNav(screen::Topic topic);
-    void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
-    void setUp();
+    void setUp() override;
+    void bound() override;
     void onHandlePress();
     void onBackgroundPress();
 

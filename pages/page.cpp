@@ -6,25 +6,15 @@ namespace jt::pages {
 
 Page::Page(const PageRow* row) : row_(*row) {
     if (row_.card) info_.emplace(row_.card->at, row_.card->tracePress);
+    needChild(txtBreadCrumb_, "txtBreadCrumb");
+    if (row_.card) {
+        needChild(card_, row_.card->instance);
+        needChild(statScrollInfo_, "statScrollInfo");
+    }
 }
 
-std::vector<std::string> Page::needs() const {
-    std::vector<std::string> names{"txtBreadCrumb"};
-    if (row_.card) {
-        names.push_back(row_.card->instance);
-        names.push_back("statScrollInfo");
-    }
-    return names;
-}
-
-void Page::bind() {
-    txtBreadCrumb_ = need<TextField>("txtBreadCrumb");
-    if (row_.card) {
-        card_ = need<Clip>(row_.card->instance);
-        statScrollInfo_ = need<Clip>("statScrollInfo");
-        if (row_.textSource && card_) captInfoPart_ = card_->child<TextField>("captInfoPart");
-    }
-    setFrameScript(1, [this] { setUp(); });
+void Page::bound() {
+    if (row_.textSource && card_) captInfoPart_ = card_->child<TextField>("captInfoPart");
 }
 
 void Page::setUp() {
@@ -38,7 +28,6 @@ void Page::setUp() {
 void Page::setUpStatic() {
     stop();
     if (txtBreadCrumb_) txtBreadCrumb_->setText(row_.breadcrumb);
-    takeLink();
     narrator_ = std::make_unique<Sound>(stage()->audio(), row_.narrationFile);
     narrateIfShown();
     if (row_.card) {
@@ -50,7 +39,6 @@ void Page::setUpStatic() {
 // The circulation system pages: the narration waits for the card's text.
 void Page::setUpReading() {
     stop();
-    takeLink();
     narrator_ = std::make_unique<Sound>(stage()->audio(), row_.narrationFile);
     loaderXML_.start([this] { processXML(); });
     if (txtBreadCrumb_) txtBreadCrumb_->setText(row_.breadcrumb);

@@ -22,14 +22,13 @@ class Page : public screen::Screen {
 public:
     explicit Page(const PageRow* row);
 
-    std::vector<std::string> needs() const override;
-    void bind() override;
     /// recY and limitY on pages with a card, myXML on pages that read the document, and the
     /// narration's field name (its file).
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
-    void setUp();
+    void setUp() override;
+    void bound() override;
     void setUpStatic();
     void setUpReading();
     void processXML();

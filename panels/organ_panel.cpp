@@ -47,49 +47,43 @@ private:
 
 }  // namespace
 
+OrganPanel::OrganPanel(const PanelTable& table) : table_(table) {
+    needChild(navPartCont_, "navPartCont");
+    needChild(bgNavPart_, "bgNavPart");
+    needChild(maskNavPart_, "maskNavPart");
+    needChild(bgPart_, "bgPart");
+    needChild(btnTitlePart_, "btnTitlePart");
+    needChild(btnPrevPart_, "btnPrevPart");
+    needChild(btnNextPart_, "btnNextPart");
+    needChild(txtBreadCrumb_, "txtBreadCrumb");
+    needChild(infoPart_, "infoPart");
+    needChild(statScrollInfo_, "statScrollInfo");
+    models_.resize(size_t(table_.size()));
+    characters_.resize(size_t(table_.size()));
+    for (int i = 0; i < table_.size(); ++i) {
+        needChild(models_[size_t(i)], table_.model(i));
+        needChild(characters_[size_t(i)], table_.character(i));
+    }
+}
+
 OrganPanel::~OrganPanel() = default;
 
 // [SECTION] binding
 
-std::vector<std::string> OrganPanel::needs() const {
-    std::vector<std::string> n{"navPartCont", "bgNavPart",    "maskNavPart",  "bgPart",
-                               "btnTitlePart", "btnPrevPart", "btnNextPart", "txtBreadCrumb",
-                               "infoPart",     "statScrollInfo"};
-    for (int i = 0; i < table_.size(); ++i) {
-        n.push_back(table_.model(i));
-        n.push_back(table_.character(i));
-    }
-    return n;
-}
-
-void OrganPanel::bind() {
-    navPartCont_ = need<Clip>("navPartCont");
-    bgNavPart_ = need<Clip>("bgNavPart");
-    maskNavPart_ = need<Clip>("maskNavPart");
-    bgPart_ = need<Clip>("bgPart");
-    btnTitlePart_ = need<Clip>("btnTitlePart");
-    btnPrevPart_ = need<Clip>("btnPrevPart");
-    btnNextPart_ = need<Clip>("btnNextPart");
-    txtBreadCrumb_ = need<TextField>("txtBreadCrumb");
-    infoPart_ = need<Clip>("infoPart");
-    statScrollInfo_ = need<Clip>("statScrollInfo");
+void OrganPanel::bound() {
     if (btnTitlePart_) captTitlePart_ = btnTitlePart_->child<TextField>("captTitlePart");
     if (infoPart_) captInfoPart_ = infoPart_->child<TextField>("captInfoPart");
     for (int i = 0; i < table_.size(); ++i) {
         Clip* b = navPartCont_ ? navPartCont_->child<Clip>(table_.listButton(i)) : nullptr;
         buttons_.push_back(b);
         captions_.push_back(b ? b->child<TextField>("captNavPart") : nullptr);
-        models_.push_back(need<Clip>(table_.model(i)));
-        characters_.push_back(need<Clip>(table_.character(i)));
     }
-    setFrameScript(1, [this] { startUp(); });
 }
 
 // [SECTION] start-up and the document
 
-void OrganPanel::startUp() {
+void OrganPanel::setUp() {
     stop();
-    takeLink(1);
     for (int i = 0; i < table_.size(); ++i)
         narrators_.push_back(std::make_unique<Sound>(stage()->audio(), table_.entries[i].narration));
     if (btnTitlePart_) btnTitlePart_->on<&OrganPanel::titleDown>(EventType::Release, this);

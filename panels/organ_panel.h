@@ -39,18 +39,17 @@ uint32_t storeUnsigned(double v);
 
 class OrganPanel : public screen::Screen {
 public:
-    explicit OrganPanel(const PanelTable& table) : table_(table) {}
+    explicit OrganPanel(const PanelTable& table);
     ~OrganPanel() override;
 
-    std::vector<std::string> needs() const override;
-    void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
     const PanelTable& table() const { return table_; }
 
 private:
     // [SECTION] start-up and the document
-    void startUp();
+    void setUp() override;
+    void bound() override;
     void processXML();  // once the document has been parsed into myXML
     void firstSelection();  // the table's firstSelection (infoMata, infoJantung, infoKULIT)
 

@@ -16,15 +16,11 @@ std::string optionName(char letter) { return std::string("rdoJawab") + letter; }
 
 }  // namespace
 
-std::vector<std::string> QuestionClip::needs() const {
-    std::vector<std::string> names;
-    for (char l : kLetters) names.push_back(optionName(l));
-    return names;
+QuestionClip::QuestionClip(const QuizTable& quiz, int number) : quiz_(quiz), number_(number) {
+    for (char l : kLetters) needChild<Clip>(optionName(l));
 }
 
-void QuestionClip::bind() {
-    for (char l : kLetters) need<Clip>(optionName(l));
-    setFrameScript(1, [this] { wire(); });
+void QuestionClip::bound() {
     setFrameScript(kWaitingStop, [this] { stop(); });
     setFrameScript(kCheckFrame, [this] { checkStep(); });
     for (int i = 0; i < 4; ++i) {
@@ -35,7 +31,7 @@ void QuestionClip::bind() {
 
 Clip* QuestionClip::option(char letter) const { return child<Clip>(optionName(letter)); }
 
-void QuestionClip::wire() {
+void QuestionClip::setUp() {
     evalAIParent_ = dynamic_cast<QuizRunner*>(parent());
     if (!evalAIParent_)
         reportMisuse("question clip '" + className() + "' is not placed on a quiz screen; place it in a question "
@@ -71,7 +67,7 @@ void QuestionClip::answer(char chosen) {
     const char key = keyOf(quiz_, number_);
     Clip* right = option(key);
     if (chosen == key) {
-        takeLink(2).playCorrect();
+        link().playCorrect();
         if (right) right->playFrom("correct");
         if (evalAIParent_) evalAIParent_->addScore(10);
     } else {

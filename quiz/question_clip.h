@@ -18,12 +18,11 @@ class QuizRunner;
 
 class QuestionClip : public screen::Screen {
 public:
-    QuestionClip(const QuizTable& quiz, int number) : quiz_(quiz), number_(number) {}
-    std::vector<std::string> needs() const override;
-    void bind() override;
+    QuestionClip(const QuizTable& quiz, int number);
 
 private:
-    void wire();
+    void setUp() override;
+    void bound() override;
     void rdoDown(Event& e);
     void rdoUp();
     void checkStep();

@@ -5,7 +5,6 @@
 namespace jt::quiz {
 namespace {
 
-constexpr int kStartUpFrame = 1;
 constexpr int kResultFrame = 52;
 constexpr int kResultStop = 56;
 /// The stop of the question section shown n-th in the timeline (n = 1 … 10): 6, 11, … 51.
@@ -15,26 +14,22 @@ std::string indicator(int number) { return " " + std::to_string(number) + " / 10
 
 }  // namespace
 
-std::vector<std::string> QuizRunner::needs() const {
-    std::vector<std::string> names{"txtBreadCrumb", "txtIndikator", "btnPeriksa"};
-    for (int n = 1; n <= kQuestions; ++n) names.push_back(questionName(table_, n));
-    for (const char* n : {"txtNilai", "btnSelesai", "charHappy", "charSad"}) names.push_back(n);
-    return names;
+QuizRunner::QuizRunner(const QuizTable& table) : table_(table) {
+    needChild(txtBreadCrumb_, "txtBreadCrumb");
+    needChild(txtIndikator_, "txtIndikator");
+    needChild<Clip>("btnPeriksa");
+    for (int n = 1; n <= kQuestions; ++n) placedChild(questionName(table_, n));
+    for (const char* n : {"txtNilai", "btnSelesai", "charHappy", "charSad"}) placedChild(n);
 }
 
-void QuizRunner::bind() {
-    txtBreadCrumb_ = need<TextField>("txtBreadCrumb");
-    txtIndikator_ = need<TextField>("txtIndikator");
-    need<Clip>("btnPeriksa");
-    setFrameScript(kStartUpFrame, [this] { startUp(); });
+void QuizRunner::bound() {
     for (int n = 1; n <= kQuestions; ++n) setFrameScript(questionStop(n), [this] { stop(); });
     setFrameScript(kResultFrame, [this] { resultSetUp(); });
     setFrameScript(kResultStop, [this] { stop(); });
 }
 
-void QuizRunner::startUp() {
+void QuizRunner::setUp() {
     stop();
-    takeLink(1);
     if (txtBreadCrumb_) txtBreadCrumb_->setText(table_.breadcrumb);
     if (Clip* b = btnPeriksa()) {
         b->on<&QuizRunner::periksaDown>(EventType::Press, this);

@@ -19,9 +19,7 @@ namespace jt::quiz {
 
 class QuizRunner : public screen::Screen {
 public:
-    explicit QuizRunner(const QuizTable& table) : table_(table) {}
-    std::vector<std::string> needs() const override;
-    void bind() override;
+    explicit QuizRunner(const QuizTable& table);
     std::optional<FieldValue> field(const std::string& name) const override;
 
     /// Shows the question at a position of the run (plays its section); does nothing for a position
@@ -39,7 +37,8 @@ public:
     const QuizTable& table() const { return table_; }
 
 private:
-    void startUp();
+    void setUp() override;
+    void bound() override;
     void resultSetUp();
     void periksaDown();
     void periksaOut();

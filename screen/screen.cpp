@@ -5,6 +5,7 @@
 namespace jt::screen {
 namespace {
 
+/// What a screen used without a main stage talks to (after reporting misuse): it does nothing.
 class DetachedLink final : public StageLink {
 public:
     std::string currentLabel() const override { return ""; }
@@ -26,10 +27,8 @@ private:
 
 }  // namespace
 
-StageLink& detachedLink() {
-    static DetachedLink link;
-    return link;
-}
+Screen::Screen() = default;
+Screen::~Screen() = default;
 
 std::vector<std::string> Screen::needs() const {
     std::vector<std::string> names;
@@ -38,31 +37,28 @@ std::vector<std::string> Screen::needs() const {
 }
 
 void Screen::bind() {
-    for (const Needed& n : needed_) n.bind();
+    for (const Needed& n : needed_)
+        if (n.bind) n.bind();
+    setFrameScript(1, [this] { start(); });
+    bound();
+}
+
+void Screen::start() {
+    link_ = nullptr;
+    for (DisplayObject* o = parent(); o && !link_; o = o->parent()) link_ = dynamic_cast<StageLink*>(o);
+    setUp();
 }
 
 void Screen::wireButton(Clip* button, ButtonDef def) {
     if (button) screen::wireButton(*button, link(), this, std::move(def));
 }
 
-StageLink& Screen::takeLink(int levelsUp) {
-    DisplayObject* o = this;
-    for (int i = 0; i < levelsUp && o; ++i) o = o->parent();
-    link_ = dynamic_cast<StageLink*>(o);
-    if (!link_) {
-        reportMisuse("screen '" + className() + "' (instance '" + name() + "') has no main stage " +
-                     std::to_string(levelsUp) + " level(s) above it; place it in a section of the main stage");
-        return detachedLink();
-    }
-    return *link_;
-}
-
 StageLink& Screen::link() const {
-    if (!link_) {
-        reportMisuse("screen '" + className() + "' used its main-stage link before takeLink() in its set-up");
-        return detachedLink();
-    }
-    return *link_;
+    if (link_) return *link_;
+    reportMisuse("screen '" + className() + "' (instance '" + name() +
+                 "') has no main stage above it; place it in a section of the main stage");
+    if (!detached_) detached_ = std::make_unique<DetachedLink>();
+    return *detached_;
 }
 
 }  // namespace jt::screen

@@ -1,8 +1,10 @@
 #pragma once
-// The base of every screen of the lesson: a clip that takes its link to the main stage when it sets
-// itself up, and names once the instances its symbol must place.
+// The base of every screen of the lesson: a clip whose life the base runs. Its children are declared
+// once, in the constructor (the library checks them at load, bind() stores them); on frame 1, each
+// time the screen starts, the base finds the link to the main stage above it and calls setUp().
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,26 +16,43 @@ namespace jt::screen {
 
 class Screen : public Clip {
 public:
-    /// The instance names this class looks up in its symbol (checked by the library at load).
-    /// By default the names declared with needChild().
-    virtual std::vector<std::string> needs() const;
-    /// Finds the children declared with needChild(); a screen that overrides bind() calls this first.
-    void bind() override;
+    Screen();
+    ~Screen() override;
+
+    /// The instance names this class's symbol must place (checked by the library at load): those
+    /// declared with needChild() and placedChild(), in that order of declaration.
+    std::vector<std::string> needs() const;
+    /// Stores the children declared with needChild(), makes setUp() the script of frame 1, then
+    /// calls bound().
+    void bind() final;
 
 protected:
-    /// Takes the link from the ancestor `levelsUp` above this clip (1: the parent, 2: its parent).
-    /// Reports misuse and keeps a link that does nothing when that ancestor is not the main stage.
-    StageLink& takeLink(int levelsUp = 1);
-    /// The link taken by takeLink(); before that, misuse and a link that does nothing.
+    /// Runs on frame 1, each time the screen starts, after the link to the main stage is found.
+    virtual void setUp() {}
+    /// Runs once after bind() has stored the declared children: the scripts of frames after the
+    /// first, and lookups inside the children.
+    virtual void bound() {}
+
+    /// The link to the main stage, the nearest ancestor that is one, found when the screen last
+    /// started. Without one: misuse, and a link that does nothing.
     StageLink& link() const;
     bool linked() const { return link_ != nullptr; }
 
-    /// Declares, in the constructor, a child this screen needs: bind() stores it in slot (null and
-    /// misuse when the symbol lacks it), and needs() lists its name for the registry.
+    /// Declares, in the constructor, a child of frame 1 this screen needs: bind() stores it in slot
+    /// (null and misuse when the symbol lacks it).
     template <class T>
     void needChild(T*& slot, std::string name) {
         needed_.push_back({name, [this, &slot, name] { slot = need<T>(name); }});
     }
+    /// Declares, in the constructor, a child of frame 1 that the code looks up each time it uses it:
+    /// checked like the one above, stored nowhere.
+    template <class T>
+    void needChild(std::string name) {
+        needed_.push_back({name, [this, name] { need<T>(name); }});
+    }
+    /// Declares, in the constructor, a child the symbol places on a later frame: checked at load only,
+    /// looked up by the code that uses it.
+    void placedChild(std::string name) { needed_.push_back({std::move(name), nullptr}); }
 
     /// Wires the button behaviour on a button of this screen, clicking through link(); does nothing
     /// for a missing button (already reported when bound).
@@ -42,13 +61,13 @@ protected:
 private:
     struct Needed {
         std::string name;
-        std::function<void()> bind;
+        std::function<void()> bind;  // null for a child of a later frame
     };
+    void start();
+
     std::vector<Needed> needed_;
     StageLink* link_ = nullptr;
+    mutable std::unique_ptr<StageLink> detached_;  // made on the first use without a main stage
 };
-
-/// A link that does nothing, for screens used without a main stage (after reporting misuse).
-StageLink& detachedLink();
 
 }  // namespace jt::screen

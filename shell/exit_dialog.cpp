@@ -10,14 +10,8 @@ ExitDialog::ExitDialog() {
     needChild(bgItem_, "bgItem");
 }
 
-void ExitDialog::bind() {
-    Screen::bind();
-    setFrameScript(1, [this] { setUp(); });
-}
-
 void ExitDialog::setUp() {
-    // The main stage, this dialog's parent, is both its sceneParent and its exitParent.
-    takeLink();
+    // The main stage, this dialog's parent, is both its sceneParent and its exitParent: link().
     wireButton(btnYa_, {.action = [this] { stage()->requestExit(); }});
     wireButton(btnTidak_, {.action = [this] { dismiss(); }});
     // The background reacts to release only: no looks.

@@ -8,10 +8,9 @@ namespace jt::shell {
 class ExitDialog : public screen::Screen {
 public:
     ExitDialog();
-    void bind() override;
 
 private:
-    void setUp();
+    void setUp() override;
     void dismiss();
     void onBackground();
 

@@ -10,15 +10,13 @@ HomePage::HomePage() {
     needChild(btnHomeSet_, "btnHomeSet");
 }
 
-void HomePage::bind() {
-    Screen::bind();
+void HomePage::bound() {
     // The in transition ends on a stop frame of the library; frame 40 ends the out transition.
-    setFrameScript(1, [this] { setUp(); });
     setFrameScript(40, [this] { leave(); });
 }
 
 void HomePage::setUp() {
-    screen::StageLink& homeParent = takeLink();
+    screen::StageLink& homeParent = link();
     wireButton(btnHomeAI_, {.action = [this] { choose("AI"); }});
     wireButton(btnHomePD_, {.action = [this] { choose("PD"); }});
     wireButton(btnHomeSet_, {.action = [this] { link().showSettings(); }, .upAfterAction = true});

@@ -13,11 +13,11 @@ namespace jt::shell {
 class HomePage : public screen::Screen {
 public:
     HomePage();
-    void bind() override;
     std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
-    void setUp();
+    void setUp() override;
+    void bound() override;
     void choose(const char* menu);
     void leave();
 

@@ -26,11 +26,6 @@ SettingWindow::SettingWindow() {
     needChild(bgItem_, "bgItem");
 }
 
-void SettingWindow::bind() {
-    Screen::bind();
-    setFrameScript(1, [this] { setUp(); });
-}
-
 void SettingWindow::setUp() {
     // Check boxes and background react to release only.
     for (const ChannelRow& row : kChannels)

@@ -15,7 +15,6 @@ enum class Channel { Musik, Efek, Narator };
 class SettingWindow : public screen::Screen {
 public:
     SettingWindow();
-    void bind() override;
 
     /// Plays a sound on a channel: from position 0 with the channel's loop count and volume setting;
     /// the new handle replaces the stored one (the previous playback is not stopped).
@@ -38,7 +37,7 @@ private:
     State& state(Channel c) { return states_[size_t(c)]; }
     const State& state(Channel c) const { return states_[size_t(c)]; }
 
-    void setUp();
+    void setUp() override;
     void onToggle(Event& e);
     void onBackground();
 

@@ -10,15 +10,12 @@ TopicMenu::TopicMenu(screen::Topic topic) : topic_(topic) {
     for (size_t i = 0; i < rows.size(); ++i) needChild(buttons_[i], rows[i].menuButton);
 }
 
-void TopicMenu::bind() {
-    Screen::bind();
+void TopicMenu::bound() {
     // The in transition ends on a stop frame of the library; frame 40 ends the out transition.
-    setFrameScript(1, [this] { setUp(); });
     setFrameScript(40, [this] { leave(); });
 }
 
 void TopicMenu::setUp() {
-    takeLink();  // AIParent / PDParent
     const auto rows = screen::routes(topic_);
     for (size_t i = 0; i < rows.size(); ++i) {
         const char* arah = rows[i].arah;

@@ -13,10 +13,10 @@ namespace jt::shell {
 class TopicMenu : public screen::Screen {
 public:
     explicit TopicMenu(screen::Topic topic);
-    void bind() override;
 
 private:
-    void setUp();
+    void setUp() override;
+    void bound() override;
     void leave();
 
     screen::Topic topic_;
