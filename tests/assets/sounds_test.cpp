@@ -59,6 +59,8 @@ std::vector<Sound> sounds() {
     for (const char* n : {"AI-Penyakit-Mata", "AI-Penyakit-Telinga", "AI-Penyakit-Hidung", "AI-Penyakit-Lidah",
                           "AI-Penyakit-Kulit", "PD-Penyakit", "PD-Pembuluh", "PD-SistemBesar", "PD-SistemKecil"})
         add(n);
+    // the quiz questions read aloud
+    for (const char* quiz : {"Soal-AI_", "Soal-PD_"}) range(quiz, 1, 10);
     return s;
 }
 
@@ -107,7 +109,8 @@ ContentDocument load(const std::string& relative) {
 
 // The script a narration must have been made from, derived from the lesson texts the same way
 // tools/narration/generate derives it.
-std::string expected_script(const Row& row, const ContentDocument& data, const ContentDocument& pages) {
+std::string expected_script(const Row& row, const ContentDocument& data, const ContentDocument& pages,
+                            const ContentDocument& questions) {
     if (row.kind == "entry")
         return data.text(row.source + "/KET(infoTitle)") + ".\n" + data.text(row.source + "/KET(infoContent)") + "\n";
     if (row.kind == "content") return data.text(row.source + "/KET(infoContent)") + "\n";
@@ -121,6 +124,18 @@ std::string expected_script(const Row& row, const ContentDocument& data, const C
         return out;
     }
     if (row.kind == "text") return jt::measure::read_file(kNarration + "/" + row.source).value_or("");
+    if (row.kind == "question") {
+        // QUIZ/N: the question, then each option after its letter, in the order A to D
+        const std::string base = "KUIS(" + row.source.substr(0, row.source.find('/')) + ")/SOAL(" +
+                                 row.source.substr(row.source.find('/') + 1) + ")";
+        std::istringstream words(questions.text(base + "/TANYA"));
+        std::string out, w;
+        while (words >> w) out += (out.empty() ? "" : " ") + w;
+        out += "\n";
+        for (const char* letter : {"A", "B", "C", "D"})
+            out += std::string(letter) + ", " + questions.text(base + "/JAWAB(" + letter + ")") + ".\n";
+        return out;
+    }
     return "";
 }
 
@@ -139,15 +154,16 @@ TEST(assets_narration, TableCoversExactlyTheNarrationFiles) {
         if (s.kind == Kind::Narration) wanted.insert(s.name);
     for (const auto& [name, row] : narration_table()) listed.insert(name);
     EXPECT_EQ(listed, wanted);
-    EXPECT_EQ(wanted.size(), 60u);
+    EXPECT_EQ(wanted.size(), 80u);
 }
 
 TEST(assets_narration, ScriptsFollowTheLessonTextsAndTheMp3sFollowTheScripts) {
     const ContentDocument data = load("data.xml");
     const ContentDocument pages = load("content/pages.xml");
+    const ContentDocument questions = load("content/questions.xml");
     const auto hashes = manifest();
     for (const auto& [name, row] : narration_table()) {
-        const std::string expected = expected_script(row, data, pages);
+        const std::string expected = expected_script(row, data, pages, questions);
         EXPECT_GT(word_count(expected), 3) << name << ": no text for " << row.source;
         const auto script = jt::measure::read_file(kNarration + "/scripts/" + name + ".txt");
         ASSERT_TRUE(script) << name << ": script missing";
