@@ -82,6 +82,12 @@ void InfoCard::keepWindow() {
     const Point a = t.invert(Point{window_->x, window_->y});
     const Point b = t.invert(Point{window_->right(), window_->bottom()});
     card_->setMask(Rect{a.x, a.y, b.x - a.x, b.y - a.y});
+    // The card's fade tells that the text goes on below the window: it stays on the window's lower
+    // edge and goes once the card stands at the end of its travel, where the last line shows.
+    if (DisplayObject* fade = card_->childByName("fadeInfo")) {
+        fade->setY(b.y - fade->height());
+        fade->setVisible(cannotMove() || card_->y() != double(limitY_));
+    }
 }
 
 std::optional<FieldValue> InfoCard::field(const std::string& name) const {

@@ -5,7 +5,8 @@
 // stands at the upper end of its travel).
 //
 // The card's artwork carries a mask: the window through which it is seen while it rests. The window
-// stays fixed in the screen while the card moves, so only the text inside it shows.
+// stays fixed in the screen while the card moves, so only the text inside it shows. A child of the
+// card named fadeInfo, where the artwork has one, is kept on the window's lower edge.
 
 #include <cstdint>
 #include <optional>
@@ -61,7 +62,7 @@ public:
     void infoOut();
 
 private:
-    /// Keeps the card's mask on the fixed window after the card has moved.
+    /// Keeps the card's mask, and its fade, on the fixed window after the card has moved.
     void keepWindow();
     bool cannotMove() const { return limitY_ == 0 && recY_ == 0; }
 

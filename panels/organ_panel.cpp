@@ -222,6 +222,21 @@ void OrganPanel::followMask() {
     if (!navPartCont_ || !maskNavPart_) return;
     navPartCont_->setMask(Rect{maskNavPart_->x() - navPartCont_->x(), maskNavPart_->y() - navPartCont_->y(),
                                kListWindowW, kListWindowH});
+    showHiddenEntries();
+}
+
+void OrganPanel::showHiddenEntries() {
+    // The list sheet's tabs cueListUp and cueListDown (where its artwork has them) show while the
+    // open list has entries out of sight above or below the window.
+    if (!bgNavPart_ || buttons_.empty() || !buttons_.front() || !buttons_.back()) return;
+    const double top = maskNavPart_->y(), bottom = top + kListWindowH;
+    const size_t n = buttons_.size();
+    const double pitch = n > 1 ? (buttons_.back()->y() - buttons_.front()->y()) / double(n - 1) : 0;
+    const double first = navPartCont_->y() + buttons_.front()->y();
+    const double last = navPartCont_->y() + buttons_.back()->y() + pitch;
+    const bool open = navPartCont_->visible();
+    if (DisplayObject* up = bgNavPart_->childByName("cueListUp")) up->setVisible(open && first < top - 0.5);
+    if (DisplayObject* down = bgNavPart_->childByName("cueListDown")) down->setVisible(open && last > bottom + 0.5);
 }
 
 // [SECTION] selection

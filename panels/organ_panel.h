@@ -61,6 +61,8 @@ private:
     void slide(bool opening);
     void finishSlides();
     void followMask();
+    /// Shows the list's edge tabs where entries are out of sight of its window.
+    void showHiddenEntries();
 
     // [SECTION] selection
     void btnDown(Event& e);

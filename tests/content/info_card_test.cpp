@@ -79,6 +79,27 @@ TEST_F(InfoCardTest, TheTextStaysInsideTheFixedWindowWhereverTheCardIs) {
     EXPECT_EQ(stage().hitTest({500, 1390}), nullptr) << "the card's hidden part cannot be pressed";
 }
 
+TEST_F(InfoCardTest, TheFadeStaysOnTheWindowsLowerEdgeAndGoesAtTheEndOfTheTravel) {
+    info.setTravel(-100, 780);
+    DisplayObject* fade = card->childByName("fadeInfo");
+    ASSERT_TRUE(fade) << "the card's artwork has its fade";
+    auto fadeBottom = [&] { return fade->stageBounds()->bottom(); };
+    EXPECT_DOUBLE_EQ(fadeBottom(), 1380) << "at rest, on the window's lower edge";
+    EXPECT_TRUE(fade->visible());
+    pressAt(500, 1300);
+    moveTo(500, 1250);
+    ASSERT_EQ(card->y(), 830);
+    EXPECT_DOUBLE_EQ(fadeBottom(), 1380) << "it stays on the edge while the card moves";
+    EXPECT_TRUE(fade->visible());
+    EXPECT_EQ(stage().hitTest({500, 1370}), card) << "a press on the fade is a press on the card";
+    moveTo(500, 1100);
+    ASSERT_EQ(card->y(), 780);
+    EXPECT_FALSE(fade->visible()) << "the last line shows clear at the end of the travel";
+    moveTo(500, 1260);
+    ASSERT_EQ(card->y(), 840);
+    EXPECT_TRUE(fade->visible()) << "back as soon as the card leaves the end";
+}
+
 TEST_F(InfoCardTest, ThePointerCrossingTheWindowsEdgeEndsTheDragAtOnce) {
     info.setTravel(-140, 740);
     pressAt(500, 900);

@@ -196,6 +196,31 @@ TEST_F(ListDrag, AListSlidingShutCannotBeDraggedSoItClosesAndReopensInPlace) {
     EXPECT_EQ(listY(), 609) << "and opens in the window, not a slide's height above it";
 }
 
+TEST_F(PanelTest, TheListsTabsShowWhereEntriesAreOutOfSight) {
+    open(*panels::panelTable("mcPanelPartTelingaAll"));
+    DisplayObject* up = at(p("bgNavPart.cueListUp"));
+    DisplayObject* down = at(p("bgNavPart.cueListDown"));
+    ASSERT_TRUE(up && down);
+    EXPECT_FALSE(up->visible() || down->visible()) << "nothing while the list is shut";
+    openList();
+    EXPECT_FALSE(up->visible());
+    EXPECT_TRUE(down->visible()) << "two of ten entries lie below the window";
+    EXPECT_GE(down->stageBounds()->y, 609 + panels::kListWindowH) << "under the window, over no button";
+    Point q = at(button(5))->stageBounds()->centre();
+    host.stage().pointerMove(q);
+    host.stage().pointerDown(q);
+    for (int k = 1; k <= 30; ++k) host.stage().pointerMove({q.x, q.y - 10 * k});
+    host.stage().pointerUp(host.stage().pointer());
+    ASSERT_EQ(at(p("navPartCont"))->y(), 399) << "dragged to its upper bound";
+    frames(1);
+    EXPECT_TRUE(up->visible()) << "the first entries are now above the window";
+    EXPECT_FALSE(down->visible()) << "and the last is in sight";
+    EXPECT_LE(up->stageBounds()->bottom(), at(p("bgNavPart"))->y() + 0.01) << "over the sheet's header";
+    tap(p("bgPart"));
+    frames(20);
+    EXPECT_FALSE(up->visible() || down->visible()) << "gone with the list";
+}
+
 // The first narration plays only while the main stage shows the panel's own label.
 const panels::PanelTable& elsewhere() {
     static const panels::PanelTable t = [] {

@@ -27,8 +27,10 @@ INFO_SHEET_H = 700              # the longest text (travel 140) ends well inside
 INFO_TEXT_SIZE = 34
 CARD_FILL, CARD_BORDER, CARD_TEXT = "#FFF8E7", "#F2B84B", "#2B3A55"
 
-# The scroll indicator: a small pill beside the card.
+# The scroll indicator: a slim gauge beside the card, in a box of 72 x 112.
 STAT_W, STAT_H = 72, 112
+TRACK_W, TRACK_EDGE = 30, "#C9D3E0"
+FADE_H = 44                     # the fade at the cut of a card's window
 
 B = None  # build.py, set by build()
 
@@ -59,21 +61,29 @@ def info_part():
     sym.layer("text").text("", B.READ, INFO_TEXT_SIZE, CARD_TEXT, INFO_PAD_SIDE, INFO_PAD_TOP,
                            INFO_W - 2 * INFO_PAD_SIDE, INFO_SHEET_H - 2 * INFO_PAD_TOP, align="left", wrap=True,
                            name="captInfoPart")
+    card_fade(sym, 3, INFO_WINDOW, INFO_W - 6)
 
 
 def stat_svg(state):
+    """The indicator's looks: a slim scroll gauge, not a button (no face, no shadow).
+
+    "none" draws nothing: a card that cannot move shows no gauge. "down" has the thumb at the top
+    and a chevron under it (the text goes on below), "up" the thumb at the bottom and a chevron over
+    it (the end is reached). Both looks are opaque over the same track, so the cue a page draws
+    under its indicator (scroll_cue) is covered by either."""
     s = Svg(STAT_W, STAT_H)
-    w, h, r = STAT_W - 8, STAT_H - 8, (STAT_W - 8) / 2
     if state == "none":
-        s.add(rect(4, 10, w, h - 6, r, fill=B.GREY_SHADOW), rect(4, 4, w, h - 6, r, fill=B.GREY_FACE))
-        s.add(stroke_path(f"M{STAT_W / 2 - 14} {STAT_H / 2 - 3} L{STAT_W / 2 + 14} {STAT_H / 2 - 3}", B.GREY_TEXT, 9))
         return B.write_svg(f"pages/scroll-{state}.svg", s)
-    s.add(rect(4, 10, w, h - 6, r, fill=B.SUN_DARK), rect(4, 4, w, h - 6, r, fill=B.SUN))
-    cx, cy = STAT_W / 2, STAT_H / 2 - 3
-    # "down": more text below (an arrow pointing down); "up": the card is at its upper end
-    d = 1 if state == "down" else -1
-    s.add(stroke_path(f"M{cx} {cy - 24 * d} L{cx} {cy + 20 * d}", B.INK, 9),
-          stroke_path(f"M{cx - 16} {cy + 6 * d} L{cx} {cy + 22 * d} L{cx + 16} {cy + 6 * d}", B.INK, 9))
+    tx, ty, tw, th = (STAT_W - TRACK_W) / 2, 4, TRACK_W, STAT_H - 8
+    s.add(rect(tx, ty, tw, th, tw / 2, fill=B.WHITE, stroke=TRACK_EDGE, stroke_width=3))
+    inset, thumb = 6, 42
+    down = state == "down"
+    thumb_y = ty + inset if down else ty + th - inset - thumb
+    s.add(rect(tx + inset, thumb_y, tw - 2 * inset, thumb, (tw - 2 * inset) / 2, fill=B.INK_SOFT))
+    cx = STAT_W / 2
+    cy = ty + th - inset - 20 if down else ty + inset + 20
+    d = 1 if down else -1
+    s.add(stroke_path(f"M{cx - 8} {cy - 4 * d} L{cx} {cy + 4 * d} L{cx + 8} {cy - 4 * d}", B.INK_SOFT, 5))
     return B.write_svg(f"pages/scroll-{state}.svg", s)
 
 
@@ -83,6 +93,32 @@ def stat_scroll():
     lay = sym.layer("art")
     for i, state in enumerate(("none", "up", "down"), 1):
         lay.image(stat_svg(state), STAT_W, STAT_H, frm=i, to=i)
+
+
+def scroll_cue(lay, x, y):
+    """Under an indicator whose page never sets it before the first move (its first look, "none",
+    draws nothing): the "down" look, so the page says from the start that its text goes on."""
+    lay.image("pages/scroll-down.svg", STAT_W, STAT_H, x=x, y=y)
+
+
+def fade_svg(rel, w, fill):
+    """The soft fade at a card's cut: the card's own colour rising from clear to nearly solid."""
+    s = Svg(w, FADE_H)
+    s.add(rect(0, 0, w, FADE_H, fill=s.linear([(0, fill, 0), (100, fill, 0.92)])))
+    return B.write_svg(rel, s)
+
+
+def card_fade(sym, x, window_bottom, w):
+    """Puts the fade on a card's lower window edge; the card code keeps it there while the card
+    moves and takes it away at the end of the travel (the child fadeInfo)."""
+    rel = f"pages/fade-{num_tag(w)}.svg"
+    if rel not in B.WRITTEN:
+        fade_svg(rel, w, CARD_FILL)
+    sym.layer("fade").image(rel, w, FADE_H, x=x, y=window_bottom - FADE_H, name="fadeInfo")
+
+
+def num_tag(v):
+    return str(int(round(v)))
 
 
 # ---- measuring texts as the program draws them ---------------------------------------------------
@@ -269,12 +305,14 @@ def text_page(doc, label, cls, theme, card_cls, travel, crumb):
         card = masked(B.define("pages", B.Sym(card_cls, 1)), sx - BORDER, sy, SHEET_W + 2 * BORDER, window_h)
         card.layer("sheet").rect(CARD_FILL, SHEET_W, content_h, x=sx, y=sy)
         place_blocks(card.layer("text"), laid, theme, sx, sy)
+        card_fade(card, sx, sy + window_h, SHEET_W)
         art.place(card_cls, name="infoPenyakitCont", x=PAGE_CARD_X, y=PAGE_CARD_Y)
         frame(art, theme, SHEET_X, TOP, SHEET_W, window_h)
         bottom = TOP + window_h
         band_w = SHEET_W - STAT_W - 24
-        art.place("mcStatScroll", name="statScrollInfo", x=SHEET_X + SHEET_W - STAT_W,
-                  y=bottom + BORDER + BAND_GAP + 8)
+        stat = (SHEET_X + SHEET_W - STAT_W, bottom + BORDER + BAND_GAP + 8)
+        scroll_cue(art, *stat)
+        art.place("mcStatScroll", name="statScrollInfo", x=stat[0], y=stat[1])
     else:
         if content_h > BAND_BOTTOM - TOP - 140:
             raise SystemExit(f"{label}: the text ({content_h} px) leaves no room for its picture")
@@ -314,7 +352,9 @@ def system_page(label, cls, title, drawing, theme, crumb):
     art.place("mcInfoPart", name="infoPart", x=176.5, y=880)
     # the sheet's own border runs on below the window; this edge closes it where the window ends
     art.rect(CARD_BORDER, INFO_W, 3, x=176.5, y=880 + INFO_WINDOW)
-    art.place("mcStatScroll", name="statScrollInfo", x=176.5 + INFO_W + 16, y=880 + INFO_WINDOW - STAT_H)
+    stat = (176.5 + INFO_W + 16, 880 + INFO_WINDOW - STAT_H)
+    scroll_cue(art, *stat)
+    art.place("mcStatScroll", name="statScrollInfo", x=stat[0], y=stat[1])
     band(art, label, theme, tx, 880 + INFO_WINDOW + 50, tw, 280)
     breadcrumb(art, theme, label, crumb)
 

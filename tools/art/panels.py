@@ -32,6 +32,9 @@ ITEM_W, ITEM_H, ITEM_PITCH, LIST_PAD = 638, 88, 98, 10
 SHEET_X, SHEET_W = 191, 698                            # the sheet: 30 px either side of the list
 BGNAV_CLOSED_Y, MASK_CLOSED_Y = 794.85, 807
 MASK_X = 181                                           # the window: 720 x 800 from maskNavPart's top
+LIST_WINDOW_H = 800
+CUE_W, CUE_H = 132, 38                                 # the tabs that tell entries are out of sight
+NEUTRAL_INK = "#5A6B85"
 
 NEUTRAL_SOFT = "#C9D3E0"
 SELECTED_FACE = "#FFF3CC"
@@ -60,7 +63,9 @@ def model_name(p, i):
 
 def hide_last(layer):
     """Places the layer's latest child hidden (the program shows it when its entry is selected)."""
-    layer.items[-1] = layer.items[-1].replace("<place ", '<place visible="false" ', 1)
+    item = layer.items[-1]
+    tag = item[1:item.index(" ")]
+    layer.items[-1] = item.replace(f"<{tag} ", f'<{tag} visible="false" ', 1)
 
 
 def clip_last(layer, x, y, w, h):
@@ -155,6 +160,28 @@ def build(b):
     s.add(rect(0, 0, SHEET_W, 80, 36, fill=b.WHITE))
     s.add(rect(SHEET_W / 2 - 44, 3, 88, 7, 3.5, fill=NEUTRAL_SOFT))
     sym.layer("art").image(b.write_svg("panels/sheet-top.svg", s), SHEET_W, 80)
+    # Quiet tabs at the window's edges, shown by the panel while entries are out of sight there: one
+    # over the header (entries above), one hanging under the window's cut (entries below). They lie
+    # outside the window, so they never cover a list button.
+    cues = sym.layer("cues")
+    window_bottom = MASK_CLOSED_Y - BGNAV_CLOSED_Y + LIST_WINDOW_H
+    for name, up in (("cueListUp", True), ("cueListDown", False)):
+        s = Svg(CUE_W, CUE_H + 8)
+        r = 22
+        oy = 8 if up else 0
+        if up:
+            body = f"M0 {oy + CUE_H} L0 {oy + r} A{r} {r} 0 0 1 {r} {oy} L{CUE_W - r} {oy} A{r} {r} 0 0 1 {CUE_W} {oy + r} " \
+                   f"L{CUE_W} {oy + CUE_H} Z"
+        else:
+            body = f"M0 0 L{CUE_W} 0 L{CUE_W} {CUE_H - r} A{r} {r} 0 0 1 {CUE_W - r} {CUE_H} L{r} {CUE_H} " \
+                   f"A{r} {r} 0 0 1 0 {CUE_H - r} Z"
+            s.add(f'<path d="{body}" fill="{b.INK}" opacity="0.16" transform="translate(0 6)"/>')
+        s.add(f'<path d="{body}" fill="{b.WHITE}"/>')
+        cx, cy, d = CUE_W / 2, oy + CUE_H / 2 + (2 if up else -3), -1 if up else 1
+        s.add(stroke_path(f"M{cx - 14} {cy - 6 * d} L{cx} {cy + 6 * d} L{cx + 14} {cy - 6 * d}", NEUTRAL_INK, 6))
+        rel = b.write_svg(f"panels/cue-{'up' if up else 'down'}.svg", s)
+        cues.image(rel, CUE_W, CUE_H + 8, x=(SHEET_W - CUE_W) / 2, y=-CUE_H - 8 if up else window_bottom, name=name)
+        hide_last(cues)
     sym = define(b.Sym("mcMaskNavPart"))
     sym.layer("art").rect("#00000000", 4, 4)
     sym = define(b.Sym("mcBgPart"))
