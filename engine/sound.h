@@ -30,6 +30,13 @@ public:
     /// No Sound needs this sound any more: its data may go once no playback uses it. Later plays of
     /// the id stay silent.
     virtual void unload(SoundId sound) { (void)sound; }
+    /// Where a playback is in its sound, in ms, as far as the device has played it (a looping one
+    /// counts from the start of its current round); -1 when idle, finished, stopped or unknown.
+    virtual double position(PlaybackId playback) { (void)playback; return -1; }
+    /// Holds every playback where it is (music, narration, effects, and ones started meanwhile).
+    virtual void pauseAll() {}
+    /// Lets every playback held by pauseAll() go on from where it was.
+    virtual void resumeAll() {}
 };
 
 /// A handle to one playback, or idle.
@@ -47,6 +54,8 @@ public:
     void setVolume(double v) const {
         if (device_ && id_) device_->setVolume(id_, v);
     }
+    /// The device's position of the playback in ms (AudioDevice::position); -1 on an idle handle.
+    double position() const { return device_ && id_ ? device_->position(id_) : -1; }
 
 private:
     AudioDevice* device_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/headless/headless.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,10 +15,12 @@ SoundId RecordingAudio::load(const std::string& path) {
     return SoundId(sounds_.size());
 }
 
-PlaybackId RecordingAudio::play(SoundId sound, double, int loops, double volume) {
+PlaybackId RecordingAudio::play(SoundId sound, double startMs, int loops, double volume) {
     const std::string& path = (sound >= 1 && size_t(sound) <= sounds_.size()) ? sounds_[sound - 1] : std::string("?");
     PlaybackId id = next_++;
-    playbacks_[id] = {path, loops, volume, true};
+    double t = now();
+    // One started while paused holds at its start until the resume.
+    playbacks_[id] = {path, loops, volume, true, startMs, t, paused() ? pausedAt_ - t : 0};
     log_.push_back("sound play " + path + " loops=" + std::to_string(loops) + " volume=" + formatNumber(volume));
     return id;
 }
@@ -34,6 +37,28 @@ void RecordingAudio::setVolume(PlaybackId id, double volume) {
     if (it == playbacks_.end() || !it->second.playing) return;
     it->second.volume = volume;
     log_.push_back("sound volume " + it->second.path + " " + formatNumber(volume));
+}
+
+double RecordingAudio::position(PlaybackId id) {
+    auto it = playbacks_.find(id);
+    if (it == playbacks_.end() || !it->second.playing) return -1;
+    const Playback& p = it->second;
+    double until = paused() ? pausedAt_ : now();
+    return p.startMs + std::max(0.0, until - p.startedAt - p.pausedMs);
+}
+
+void RecordingAudio::pauseAll() {
+    if (paused()) return;
+    pausedAt_ = now();
+    log_.push_back("sound pause all");
+}
+
+void RecordingAudio::resumeAll() {
+    if (!paused()) return;
+    double held = now() - pausedAt_;
+    for (auto& [id, p] : playbacks_) p.pausedMs += held;
+    pausedAt_ = -1;
+    log_.push_back("sound resume all");
 }
 
 std::vector<std::string> RecordingAudio::takeLog() {
@@ -96,6 +121,7 @@ void ControlledFiles::fail() {
 // [SECTION] host
 
 Host::Host(std::filesystem::path assets, uint64_t seed) : files_(std::move(assets)), random_(seed) {
+    audio_.setClock([this] { return now_; });
     StageServices s;
     s.audio = &audio_;
     s.files = &files_;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@
 
 namespace jt::headless {
 
-/// Records every play, stop and volume change, in order, with the file names.
+/// Records every play, stop and volume change, in order, with the file names. Playbacks never end
+/// by themselves; their position follows the clock it is given (the host's virtual time).
 class RecordingAudio : public AudioDevice {
 public:
     struct Playback {
@@ -23,7 +25,13 @@ public:
         int loops = 0;
         double volume = 1;
         bool playing = true;
+        double startMs = 0;
+        double startedAt = 0;  ///< clock time of the play
+        double pausedMs = 0;   ///< clock time spent paused since then
     };
+
+    /// The clock positions follow, in ms; without one they stay at their start.
+    void setClock(std::function<double()> now) { clock_ = std::move(now); }
 
     SoundId load(const std::string& path) override;
     PlaybackId play(SoundId sound, double startMs, int loops, double volume) override;
@@ -31,9 +39,15 @@ public:
     void setVolume(PlaybackId playback, double volume) override;
     /// Keeps the sound's name: the log names the files of playbacks that outlive their Sound.
     void unload(SoundId) override {}
+    /// startMs plus the clock time since the play, less the time paused; -1 once stopped.
+    double position(PlaybackId playback) override;
+    /// Logged as "sound pause all" and "sound resume all"; a second pause or resume does nothing.
+    void pauseAll() override;
+    void resumeAll() override;
+    bool paused() const { return pausedAt_ >= 0; }
 
     /// The events since the last call, one line each: "sound play FILE loops=N volume=V",
-    /// "sound stop FILE", "sound volume FILE V".
+    /// "sound stop FILE", "sound volume FILE V", "sound pause all", "sound resume all".
     std::vector<std::string> takeLog();
     const std::vector<std::string>& log() const { return log_; }
     const Playback* playback(PlaybackId id) const;
@@ -46,6 +60,9 @@ private:
     PlaybackId next_ = 1;
     std::vector<std::string> log_;
     size_t taken_ = 0;
+    std::function<double()> clock_;
+    double pausedAt_ = -1;  // clock time of pauseAll(), -1 when not paused
+    double now() const { return clock_ ? clock_() : 0; }
 };
 
 /// Reads files from a folder; completions are delivered at the next turn, or held, or failed.

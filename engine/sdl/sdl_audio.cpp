@@ -36,6 +36,7 @@ struct MixerLibrary {
     JT_MIX_FUNCTION(Quit)
     JT_MIX_FUNCTION(RegisterEffect)
     JT_MIX_FUNCTION(Resume)
+    JT_MIX_FUNCTION(UnregisterAllEffects)
     JT_MIX_FUNCTION(Volume)
 #undef JT_MIX_FUNCTION
     void* handle = nullptr;
@@ -76,6 +77,7 @@ struct MixerLibrary {
         JT_MIX_FIND(Quit)
         JT_MIX_FIND(RegisterEffect)
         JT_MIX_FIND(Resume)
+        JT_MIX_FIND(UnregisterAllEffects)
         JT_MIX_FIND(Volume)
 #undef JT_MIX_FIND
         if (!all) {
@@ -234,6 +236,7 @@ struct MixerAudio::Stream {
     int deviceRate = 0;
     std::atomic<int> volume{MIX_MAX_VOLUME};
     std::atomic<bool> finished{false};
+    std::atomic<uint64_t> mixedFrames{0};  // device frames mixed so far
     std::vector<Sint16> pending;  // stereo device frames decoded, not yet mixed
     size_t taken = 0;
     bool ended = false;
@@ -281,6 +284,7 @@ struct MixerAudio::Stream {
         size_t have = std::min(want, pending.size() - taken);
         scratch.assign(pending.begin() + long(taken), pending.begin() + long(taken + have));
         taken += have;
+        mixedFrames.fetch_add(have / 2, std::memory_order_relaxed);
         if (taken > 1 << 16) {
             pending.erase(pending.begin(), pending.begin() + long(taken));
             taken = 0;
@@ -386,6 +390,7 @@ bool MixerAudio::open(std::string* error) {
     devFormat_ = format;
     devChannels_ = channels;
     mpg.bind();
+    streamsPaused_ = paused_;
     mix.HookMusic(&MixerAudio::mixStreams, this);
     int n = mix.AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
@@ -714,7 +719,13 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
     }
     int ch = reuse >= 0 ? reuse : freeChannel();
     mix.Volume(ch, int(std::lround(p.volume * MIX_MAX_VOLUME)));
-    if (fromHead && size_t(ch) < kCountedChannels) {
+    // Every channel counts what it mixes: the playback's position, and where a start decoded
+    // first hands over to the whole.
+    // Playing a channel that still plays drops its effects after they are registered: end it first.
+    if (mix.Playing(ch)) mix.HaltChannel(ch);
+    mix.UnregisterAllEffects(ch);
+    bool counted = size_t(ch) < kCountedChannels;
+    if (counted) {
         played_[size_t(ch)].store(0);
         mix.RegisterEffect(ch, countPlayed, nullptr, &played_[size_t(ch)]);
     }
@@ -723,9 +734,11 @@ void MixerAudio::start(PlaybackId id, Playback& p) {
         fail();
         return;
     }
+    if (paused_) mix.Pause(ch);
     p.channel = ch;
-    p.fromHead = fromHead && size_t(ch) < kCountedChannels;
+    p.fromHead = fromHead && counted;
     p.played = offset;
+    p.roundBytes = chunk->alen;
     p.resumeBytes = 0;
     channelOwner_[size_t(ch)] = id;
     if (p.fromHead) ++s->headUsers;
@@ -850,7 +863,23 @@ bool MixerAudio::waiting(PlaybackId id) const {
     return it != playbacks_.end() && !it->second.ended && it->second.channel < 0 && !it->second.stream;
 }
 
+double MixerAudio::position(PlaybackId id) {
+    Call call(*this);
+    Playback* p = playback(id);
+    if (!p || devFreq_ <= 0) return p ? p->startMs : -1;
+    double frameBytes = 2.0 * devChannels_;  // the device's samples are 16 bits
+    auto ms = [&](uint64_t bytes) { return double(bytes) / frameBytes / devFreq_ * 1000.0; };
+    if (p->stream) return double(p->stream->mixedFrames.load()) / devFreq_ * 1000.0;
+    if (p->channel < 0) return p->resumeBytes > 0 ? ms(p->resumeBytes) : p->startMs;
+    if (size_t(p->channel) >= kCountedChannels) return ms(p->played);
+    uint64_t mixed = played_[size_t(p->channel)].load();
+    // A loop plays the same chunk again: the chunk from the start offset on.
+    if (p->loops != 0 && p->roundBytes > 0) mixed %= p->roundBytes;
+    return ms(p->played + mixed);
+}
+
 void MixerAudio::pauseAll() {
+    paused_ = true;
     if (device_ != Device::Open) return;
     mix.Pause(-1);
     std::lock_guard lock(streamMutex_);
@@ -858,6 +887,7 @@ void MixerAudio::pauseAll() {
 }
 
 void MixerAudio::resumeAll() {
+    paused_ = false;
     if (device_ != Device::Open) return;
     mix.Resume(-1);
     std::lock_guard lock(streamMutex_);

@@ -88,9 +88,11 @@ public:
     bool waiting(PlaybackId playback) const;
     /// Blocks until every read and decoding started so far is done; update() still delivers them.
     void waitForDecoding();
-    /// Pauses and resumes every channel (the application went to the background and back).
-    void pauseAll();
-    void resumeAll();
+    /// From what the mixer has mixed of the playback (a stream: what it decoded and mixed).
+    double position(PlaybackId playback) override;
+    /// Pauses every channel and stream, and starts later playbacks paused, until resumeAll().
+    void pauseAll() override;
+    void resumeAll() override;
 
     /// What the device holds, for tests and benchmarks.
     struct Held {
@@ -128,6 +130,7 @@ private:
         Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
         bool fromHead = false;        ///< sounding from the sound's decoded start; its channel counts
         uint64_t played = 0;          ///< bytes into the sound where the channel started
+        uint64_t roundBytes = 0;      ///< bytes of the chunk the channel plays (one loop)
         uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
         std::shared_ptr<Stream> stream;  ///< set when streamed rather than decoded
         bool ended = false;           ///< stopped or finished; erased when the public call returns
@@ -187,6 +190,7 @@ private:
     static constexpr size_t kCountedChannels = 256;
     std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
+    bool paused_ = false;  // pauseAll() until resumeAll()
     int depth_ = 0;  // public calls in progress (Call)
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
     int devFreq_ = 0, devChannels_ = 0;  // the device's format, for decoding on the worker

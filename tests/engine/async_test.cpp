@@ -86,6 +86,35 @@ TEST_F(AsyncTest, RecordingAudioLogsPlaysStopsAndVolumesButNotIdleHandles) {
                                       }));
 }
 
+TEST_F(AsyncTest, RecordingAudioPositionsFollowVirtualTimeAndHoldWhilePaused) {
+    Sound narration(host.audio(), "mp3/Home.mp3");
+    SoundChannel a = narration.play(500);
+    EXPECT_DOUBLE_EQ(a.position(), 500);
+    host.wait(1000);
+    EXPECT_DOUBLE_EQ(a.position(), 1500);
+    host.audio().pauseAll();
+    host.audio().pauseAll();  // already paused: nothing more
+    SoundChannel b = narration.play();  // started while paused: holds at its start
+    host.wait(2000);
+    EXPECT_DOUBLE_EQ(a.position(), 1500);
+    EXPECT_DOUBLE_EQ(b.position(), 0);
+    host.audio().resumeAll();
+    host.audio().resumeAll();
+    host.wait(250);
+    EXPECT_DOUBLE_EQ(a.position(), 1750);
+    EXPECT_DOUBLE_EQ(b.position(), 250);
+    a.stop();
+    EXPECT_DOUBLE_EQ(a.position(), -1);
+    EXPECT_DOUBLE_EQ(SoundChannel().position(), -1);
+    EXPECT_EQ(host.audio().takeLog(), (std::vector<std::string>{
+                                          "sound play mp3/Home.mp3 loops=0 volume=1",
+                                          "sound pause all",
+                                          "sound play mp3/Home.mp3 loops=0 volume=1",
+                                          "sound resume all",
+                                          "sound stop mp3/Home.mp3",
+                                      }));
+}
+
 TEST(SeededRandom, IsInTheUnitIntervalAndRepeatsForASeed) {
     SeededRandom a(7), b(7);
     for (int i = 0; i < 1000; ++i) {

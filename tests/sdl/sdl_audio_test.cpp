@@ -260,6 +260,59 @@ TEST_F(MixerAudioTest, AShortSoundUnloadedTwiceWhileItsReadIsOutIsForgotten) {
     EXPECT_FALSE(audio->playing(audio->play(s, 0, 0, 1))) << "an unloaded id plays nothing";
 }
 
+// Positions come from what the mixer has mixed, so a pause holds them where the sound stopped.
+class MixerAudioPosition : public MixerAudioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MixerAudioPosition, FollowsWhatIsMixedAndHoldsWhilePaused) {
+    SoundId s = audio->load(GetParam());
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, 0, 0, 1);
+    audio->waitForDecoding();
+    audio->update();
+    ASSERT_TRUE(audio->playing(id));
+    auto after = [&](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return audio->position(id);
+    };
+    double first = after(150);
+    EXPECT_GT(first, 50);
+    EXPECT_LT(first, 1000);
+    audio->pauseAll();
+    double held = after(30);  // what was in the device's buffer is done
+    EXPECT_DOUBLE_EQ(after(200), held) << "nothing is mixed while paused";
+    EXPECT_TRUE(audio->playing(id)) << "a paused playback is not over";
+    PlaybackId later = audio->play(audio->load(kBeep), 0, 0, 1);
+    audio->waitForDecoding();
+    audio->update();
+    EXPECT_DOUBLE_EQ(after(100), held);
+    EXPECT_DOUBLE_EQ(audio->position(later), 0) << "one started while paused waits for the resume";
+    audio->resumeAll();
+    double resumed = after(150);
+    EXPECT_GT(resumed, held + 50);
+    EXPECT_LT(resumed, held + 1000);
+    EXPECT_GT(audio->position(later), 0);
+    audio->stop(id);
+    EXPECT_DOUBLE_EQ(audio->position(id), -1);
+}
+
+// PD-SistemBesar is decoded start first, AI-Penyakit-Mata streamed, Home decoded whole.
+INSTANTIATE_TEST_SUITE_P(Kinds, MixerAudioPosition,
+                         ::testing::Values("assets/mp3/PD-SistemBesar.mp3", "assets/mp3/AI-Penyakit-Mata.mp3",
+                                           "assets/mp3/Home.mp3"));
+
+TEST_F(MixerAudioTest, ALoopingPlaybacksPositionCountsFromTheStartOfItsRound) {
+    SoundId s = audio->load(kBeep);
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, 0, kLoopForever, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // about three rounds of 0.2 s decoded
+    double at = audio->position(id);
+    EXPECT_GE(at, 0);
+    EXPECT_LT(at, 300);
+    EXPECT_DOUBLE_EQ(audio->position(audio->play(s, 5000, 0, 1)), -1) << "past the end: idle at once";
+}
+
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
     MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
     PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);
