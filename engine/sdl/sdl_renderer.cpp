@@ -15,9 +15,6 @@ namespace {
 
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
-// Art made into textures per frame, at most (one piece always): uploading is the main thread's work,
-// about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
-constexpr size_t kUploadBytesPerFrame = size_t(6) << 20;
 // A frame that asked for new text waits this long for it before drawing what it has.
 constexpr double kTextWaitMs = 8;
 
@@ -322,7 +319,7 @@ void SdlRenderer::takeArt() {
     arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     size_t used = 0;
     uint64_t uploaded = 0;
-    for (; used < arrived_.size() && (used == 0 || uploaded < kUploadBytesPerFrame); ++used) uploadArt(arrived_[used], uploaded);
+    for (; used < arrived_.size() && (used == 0 || uploaded < def_.uploadBytesPerFrame); ++used) uploadArt(arrived_[used], uploaded);
     arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
 }
 

@@ -51,6 +51,9 @@ struct RendererDef {
     int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
     unsigned rasterThreads = 0;                         ///< workers for art; 0: one per core but one, at most 8
     std::function<void()> onWork = {};                  ///< called on a worker when art or text is done
+    /// Art made into textures per frame, at most (one piece always): uploading is the main thread's
+    /// work, about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
+    size_t uploadBytesPerFrame = size_t(6) << 20;
 };
 
 /// Counters for tests and benchmarks.

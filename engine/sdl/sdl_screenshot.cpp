@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -61,6 +62,19 @@ bool encodePng(SDL_Surface* surface, std::vector<unsigned char>& png) {
 
 }  // namespace
 
+bool drawWhole(const DisplayObject& root, SdlRenderer& renderer, const Letterbox& letterbox, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        renderer.beginFrame(letterbox);
+        renderTree(root, renderer);
+        renderer.endFrame();
+        if (renderer.complete() && renderer.pendingWork() == 0) return true;
+        // What this frame asked for is made before the next; a picture shown at a new size beside an
+        // old one waits a few frames for its size to settle.
+        renderer.finishWork();
+    }
+    return false;
+}
+
 bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -69,14 +83,11 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
     OffscreenTarget target;
     if (!target.ok()) return fail("screenshot: " + target.error());
     {
-        SdlRenderer renderer(target.renderer(), {assetsDir, [&stage](const std::string& l) { stage.trace(l); }});
-        // The first pass asks for the art and text, the second draws them once they are made.
-        for (int pass = 0; pass < 2; ++pass) {
-            renderer.beginFrame(Letterbox::identity());
-            renderTree(stage, renderer);
-            renderer.endFrame();
-            renderer.finishWork();
-        }
+        RendererDef def{assetsDir, [&stage](const std::string& l) { stage.trace(l); }};
+        // The picture is the whole stage once its art is made: every piece finished is taken at once.
+        def.uploadBytesPerFrame = SIZE_MAX;
+        SdlRenderer renderer(target.renderer(), def);
+        drawWhole(stage, renderer, Letterbox::identity());
         target.flush();
     }
     std::vector<unsigned char> png;

@@ -9,11 +9,16 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 
+#include "engine/sdl/letterbox.h"
+
 namespace jt {
+class DisplayObject;
 class Stage;
 }
 
 namespace jt::sdl {
+
+class SdlRenderer;
 
 /// A 1080 x 1920 ARGB8888 memory surface with SDL's software renderer on it; needs no display and no
 /// SDL_Init, so it works with SDL_VIDEODRIVER=dummy or on a machine without a screen.
@@ -37,8 +42,13 @@ private:
     std::string error_;
 };
 
+/// Draws frames of the tree under root until one shows every picture and text at its own size and
+/// nothing is left to make, waiting for the art between frames; at most passes frames. Returns whether
+/// the last frame drawn was whole.
+bool drawWhole(const DisplayObject& root, SdlRenderer& renderer, const Letterbox& letterbox, int passes = 16);
+
 /// Renders the stage as it stands (no loop turn) at 1080 x 1920 and writes it to file as a PNG, art
-/// and fonts read from assetsDir. Missing art draws nothing and is told to the stage's trace log, as
+/// and fonts read from assetsDir: the whole stage as a window shows it once its art is made. Missing art draws nothing and is told to the stage's trace log, as
 /// on screen. Returns false with one sentence in *error when the picture cannot be made or written.
 bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& file, std::string* error);
 
