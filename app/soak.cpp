@@ -20,6 +20,12 @@
 #include "engine/graphics.h"
 #include "engine/headless/headless.h"
 #include "engine/random.h"
+#include "nav/nav_tables.h"
+#include "pages/page_table.h"
+#include "panels/panel_tables.h"
+#include "quiz/quiz_tables.h"
+#include "screen/routes.h"
+#include "screen/sections.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -28,43 +34,61 @@
 namespace jt::app {
 namespace {
 
-// [SECTION] tables of the lesson the invariants rely on
+// [SECTION] the lesson's shape, read from its own tables
+//
+// The sections, the topics' menus, the sub-screens' screen classes and the drawers' groups and parts
+// come from the rows the lesson itself runs on (screen/sections, screen/routes, nav/nav_tables and the
+// panel, page and quiz tables); the checks below stay the soak's own.
 
-// Section label -> the class of the screen the main stage shows there.
-const std::map<std::string, std::string>& screenOfSection() {
-    static const std::map<std::string, std::string> m{
-        {"home", "mcPageHome"},
-        {"AI", "mcPageAI"},
-        {"PD", "mcPagePD"},
-        {"AIPlMata", "mcPanelPartPlMata"},
-        {"AIBMata", "mcPanelPartBMata"},
-        {"AIPMata", "mcPenyakitMata"},
-        {"AITelingaAll", "mcPanelPartTelingaAll"},
-        {"AITelingaDalam", "mcPanelPartTelingaDalam"},
-        {"AIPTelinga", "mcPenyakitTelinga"},
-        {"AIHidungAll", "mcPanelPartHidungAll"},
-        {"AIPHidung", "mcPenyakitHidung"},
-        {"AILidahAll", "mcPanelPartLidahAll"},
-        {"AIPLidah", "mcPenyakitLidah"},
-        {"AIKulitAll", "mcPanelPartKulitAll"},
-        {"AIPKulit", "mcPenyakitKulit"},
-        {"AIEval", "mcEvalAI"},
-        {"PDJantung", "mcPanelPartJantung"},
-        {"PDPembuluh", "mcPembuluh"},
-        {"PDBesar", "mcSistemPDBesar"},
-        {"PDKecil", "mcSistemPDKecil"},
-        {"PDPenyakit", "mcPenyakitPD"},
-        {"PDEval", "mcEvalPD"},
-    };
+// The main stage's instance of the home screen (the menus' are their topic rows' menuPage, every
+// sub-screen's is "subScreen", told apart by its class).
+constexpr const char* kHomePage = "pageHome";
+
+// The class of the drawer a topic's sub-screens show.
+const char* drawerClass(screen::Topic topic) {
+    return topic == screen::Topic::Circulation ? "mcbtnSideNavPD" : "mcbtnSideNavAI";
+}
+
+// What the main stage shows on a section: the child of that instance name (home and the menus) or of
+// that class (a sub-screen).
+struct SectionScreen {
+    std::string name;
+    std::string className;
+    bool matches(const DisplayObject& o) const { return name.empty() ? o.className() == className : o.name() == name; }
+    std::string describe() const { return name.empty() ? className : name; }
+    /// A path of the runner that reaches it.
+    std::string path() const { return name.empty() ? "@" + className : name; }
+};
+
+const std::map<std::string, SectionScreen>& screenOfSection() {
+    static const std::map<std::string, SectionScreen> m = [] {
+        std::map<std::string, std::string> classes;  // sub-screen -> class
+        for (const panels::PanelTable& t : panels::panelTables()) classes[t.label] = t.panelClass;
+        for (const pages::PageRow& r : pages::pageTable()) classes[r.label] = r.className;
+        for (const quiz::QuizTable& q : quiz::quizzes()) classes[q.subScreen] = q.runnerClass;
+        std::map<std::string, SectionScreen> out;
+        for (const screen::Section& sec : screen::sections()) {
+            SectionScreen screen;
+            if (sec.kind == screen::SectionKind::Home) screen.name = kHomePage;
+            else if (sec.kind == screen::SectionKind::Menu) screen.name = screen::topicDef(sec.topic).menuPage;
+            else if (auto c = classes.find(sec.label); c != classes.end()) screen.className = c->second;
+            out[sec.label] = screen;
+        }
+        return out;
+    }();
     return m;
 }
 
-bool isAISubScreen(const std::string& s) { return s.size() > 2 && s.rfind("AI", 0) == 0; }
-bool isPDSubScreen(const std::string& s) { return s.size() > 2 && s.rfind("PD", 0) == 0; }
+// Whether a section is one of the topic's sub-screens.
+bool isSubScreenOf(screen::Topic topic, const std::string& label) {
+    const screen::Section* sec = screen::sectionOf(label);
+    return sec && sec->kind == screen::SectionKind::SubScreen && sec->topic == topic;
+}
 
 // One drawer's groups and parts: group value -> (group button, sub-screen when it has no part);
 // part -> (part button, sub-screen, group value).
 struct DrawerTable {
+    screen::Topic topic;
     std::string drawerClass;
     std::map<std::string, std::pair<std::string, std::string>> groups;
     struct Part {
@@ -73,44 +97,20 @@ struct DrawerTable {
     std::map<std::string, Part> parts;
 };
 
-const DrawerTable& aiDrawer() {
-    static const DrawerTable t{
-        "mcbtnSideNavAI",
-        {{"mataDown", {"btnMataSide", ""}},
-         {"telingaDown", {"btnTelingaSide", ""}},
-         {"hidungDown", {"btnHidungSide", ""}},
-         {"lidahDown", {"btnLidahSide", ""}},
-         {"kulitDown", {"btnKulitSide", ""}},
-         {"evalAIDown", {"btnEvalAISide", "AIEval"}}},
-        {{"PlMata", {"btnPlMata", "AIPlMata", "mataDown"}},
-         {"BMata", {"btnBMata", "AIBMata", "mataDown"}},
-         {"PMata", {"btnPMata", "AIPMata", "mataDown"}},
-         {"TelingaAll", {"btnTelingaAll", "AITelingaAll", "telingaDown"}},
-         {"TelingaDalam", {"btnTelingaDalam", "AITelingaDalam", "telingaDown"}},
-         {"PTelinga", {"btnPTelinga", "AIPTelinga", "telingaDown"}},
-         {"HidungAll", {"btnHidungAll", "AIHidungAll", "hidungDown"}},
-         {"PHidung", {"btnPHidung", "AIPHidung", "hidungDown"}},
-         {"LidahAll", {"btnLidahAll", "AILidahAll", "lidahDown"}},
-         {"PLidah", {"btnPLidah", "AIPLidah", "lidahDown"}},
-         {"KulitAll", {"btnKulitAll", "AIKulitAll", "kulitDown"}},
-         {"PKulit", {"btnPKulit", "AIPKulit", "kulitDown"}}},
-    };
-    return t;
-}
-
-const DrawerTable& pdDrawer() {
-    static const DrawerTable t{
-        "mcbtnSideNavPD",
-        {{"organDown", {"btnOrganSide", ""}},
-         {"sistemDown", {"btnSistemSide", ""}},
-         {"penyakitDown", {"btnPenyakitPDSide", "PDPenyakit"}},
-         {"evalPDDown", {"btnEvalPDSide", "PDEval"}}},
-        {{"Jantung", {"btnJantung", "PDJantung", "organDown"}},
-         {"Pembuluh", {"btnPembuluh", "PDPembuluh", "organDown"}},
-         {"PDBesar", {"btnPDBesar", "PDBesar", "sistemDown"}},
-         {"PDKecil", {"btnPDKecil", "PDKecil", "sistemDown"}}},
-    };
-    return t;
+const std::vector<DrawerTable>& drawers() {
+    static const std::vector<DrawerTable> all = [] {
+        std::vector<DrawerTable> out;
+        for (const screen::TopicDef& topic : screen::topics()) {
+            DrawerTable t{topic.topic, drawerClass(topic.topic), {}, {}};
+            for (const screen::Route& r : screen::routes(topic.topic))
+                t.groups[r.group] = {r.groupButton, r.firstPart ? "" : r.subScreen};
+            for (const nav::NavPart& p : nav::navTable(topic.topic).parts)
+                t.parts[p.value] = {p.button, p.subScreen, p.group};
+            out.push_back(std::move(t));
+        }
+        return out;
+    }();
+    return all;
 }
 
 // [SECTION] reading the display tree
@@ -280,33 +280,35 @@ std::vector<std::string> SoakChecker::check(SoakSession& session) {
     } else if (!screens.count(section)) {
         fault("section: unknown section '" + section + "'");
     } else {
-        std::vector<std::string> shown;
+        std::vector<const DisplayObject*> shown;
         for (size_t i = 0; i < main.childCount(); ++i) {
-            const std::string& c = main.childAt(i)->className();
-            for (const auto& [sec, cls] : screens)
-                if (cls == c) shown.push_back(c);
+            const DisplayObject* c = main.childAt(i);
+            if (std::any_of(screens.begin(), screens.end(), [&](const auto& e) { return e.second.matches(*c); }))
+                shown.push_back(c);
         }
-        const std::string& want = screens.at(section);
-        size_t expected = st.lesson.library->has(want) ? 1 : 0;
-        if (shown.size() != expected || (expected == 1 && shown[0] != want)) {
+        const SectionScreen& want = screens.at(section);
+        bool wanted = !want.name.empty() || (!want.className.empty() && st.lesson.library->has(want.className));
+        if (shown.size() != (wanted ? 1u : 0u) || (wanted && !want.matches(*shown[0]))) {
             std::string list;
-            for (const auto& c : shown) list += " " + c;
-            fault("section: '" + section + "' shows [" + list + " ] instead of " + (expected ? want : "no screen"));
+            for (const DisplayObject* c : shown) list += " " + c->className();
+            fault("section: '" + section + "' shows [" + list + " ] instead of " +
+                  (wanted ? want.describe() : "no screen"));
         }
     }
 
     // The drawers: one on its topic's sub-screens, none elsewhere; group and part agree with the section.
-    for (const DrawerTable* table : {&aiDrawer(), &pdDrawer()}) {
-        std::vector<DisplayObject*> drawers;
+    for (const DrawerTable& drawer : drawers()) {
+        const DrawerTable* table = &drawer;
+        std::vector<DisplayObject*> found;
         for (size_t i = 0; i < main.childCount(); ++i)
-            if (main.childAt(i)->className() == table->drawerClass) drawers.push_back(main.childAt(i));
-        bool topic = table == &aiDrawer() ? isAISubScreen(section) : isPDSubScreen(section);
-        if (drawers.size() != (topic ? 1u : 0u)) {
-            fault("drawer: " + std::to_string(drawers.size()) + " " + table->drawerClass + " on '" + section + "'");
+            if (main.childAt(i)->className() == table->drawerClass) found.push_back(main.childAt(i));
+        bool topic = isSubScreenOf(table->topic, section);
+        if (found.size() != (topic ? 1u : 0u)) {
+            fault("drawer: " + std::to_string(found.size()) + " " + table->drawerClass + " on '" + section + "'");
             continue;
         }
         if (!topic) continue;
-        DisplayObject* cont = named(*drawers[0], "navSideCont");
+        DisplayObject* cont = named(*found[0], "navSideCont");
         if (!cont || !cont->field("cekBtn")) continue;
         std::string cekBtn = text(cont->field("cekBtn"));
         auto partField = cont->field("cekPart");
@@ -698,10 +700,11 @@ std::string inspect(const std::string& kind, const std::string& section) {
     auto fields = [&](const std::string& path, std::initializer_list<const char*> names) {
         for (const char* n : names) out += "field " + path + " " + n + "\n";
     };
-    if (kind == "drawer" && isAISubScreen(section)) fields("@mcbtnSideNavAI.navSideCont", {"cekBtn", "cekPart"});
-    if (kind == "drawer" && isPDSubScreen(section)) fields("@mcbtnSideNavPD.navSideCont", {"cekBtn", "cekPart"});
+    for (const DrawerTable& d : drawers())
+        if (kind == "drawer" && isSubScreenOf(d.topic, section))
+            fields("@" + d.drawerClass + ".navSideCont", {"cekBtn", "cekPart"});
     if (screen != screenOfSection().end()) {
-        const std::string path = "@" + screen->second;
+        const std::string path = screen->second.path();
         if (kind == "panel" || kind == "list drawer") fields(path, {"cekClick", "cekTitle", "myXML"});
         if (kind == "info card") fields(path, {"recY", "limitY"});
         if (kind == "quiz") fields(path, {"soal", "nilaiEvalAI", "arrayRandom"});
