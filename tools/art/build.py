@@ -970,6 +970,7 @@ def main():
     home()
     menus()
     nav()
+    pages.B = sys.modules[__name__]  # the quizzes and panels draw their breadcrumbs with pages.crumb
     quiz.build(sys.modules[__name__])
     pages.build(sys.modules[__name__])
     panels.build(sys.modules[__name__])

@@ -198,8 +198,6 @@ BORDER = 4
 BAND_GAP = 22                    # between the text window and the picture band
 BAND_BOTTOM = 1900
 
-CRUMB_X, CRUMB_W, CRUMB_Y, CRUMB_H = 176, 728, 52, 96    # between the back and the settings buttons
-CRUMB_SIZE = 28                  # the longest breadcrumb stays on one line
 
 
 def page_blocks(page):
@@ -253,22 +251,54 @@ def frame(lay, theme, x, y, w, h):
     lay.rect(t["soft"], BORDER, h + 2 * BORDER, x=x + w, y=y - BORDER)
 
 
-def breadcrumb(lay, theme, label, text):
-    rel = f"pages/crumb-{theme}.svg"
+# ---- breadcrumbs: one style on panels, pages and quizzes -------------------------------------------
+# A white pill with the topic's soft edge and no shadow (it is not a button), the crumb in Andika-Bold
+# in the topic's ink on one line, left-aligned. 32 px, smaller only on a screen whose widest crumb
+# would not fit its box at 32 (measured as the program wraps it). The pill hugs the widest crumb of
+# its screen and is centred on the letters; the text box itself stays where the screen has it.
+CRUMB_SIZE, CRUMB_MIN = 32, 22
+CRUMB_PILL_H, CRUMB_PAD, CRUMB_EDGE = 72, 20, 4
+
+
+def crumb_size(texts, box_w):
+    """The largest size up to CRUMB_SIZE at which every text stands on one line of box_w."""
+    for size in range(CRUMB_SIZE, CRUMB_MIN - 1, -1):
+        one = B.line_height(B.READ_BOLD, size)
+        if all(text_height(B.READ_BOLD, size, t, box_w) <= one and text_width(B.READ_BOLD, size, t) <= box_w
+               for t in texts):
+            return size
+    raise SystemExit(f"breadcrumbs {texts} do not fit one line of {box_w} px even at {CRUMB_MIN} px")
+
+
+def crumb(lay, theme, texts, x, y, w, h, shown=""):
+    """A screen's breadcrumb pill and its text field txtBreadCrumb, the box (x, y, w, h) as the screen
+    has it; texts are every crumb the screen writes there. Returns the size chosen."""
+    size = crumb_size(texts, w)
+    widest = max(text_width(B.READ_BOLD, size, t) for t in texts)
+    pw = round(widest + 2 * CRUMB_PAD)
+    cy = y + (B.caption_top(B.READ_BOLD, size, 0) * -1)
+    rel = f"pages/crumb-{theme}-{pw}.svg"
     if rel not in B.WRITTEN:
-        s = Svg(CRUMB_W, CRUMB_H)
-        s.add(rect(0, 0, CRUMB_W, CRUMB_H, CRUMB_H / 2, fill=B.WHITE, opacity=0.85))
-        s.add(rect(2, 2, CRUMB_W - 4, CRUMB_H - 4, CRUMB_H / 2 - 2, fill="none", stroke=B.THEMES[theme]["soft"],
-                   stroke_width=4))
+        s = Svg(pw, CRUMB_PILL_H)
+        r = CRUMB_PILL_H / 2
+        s.add(rect(0, 0, pw, CRUMB_PILL_H, r, fill=B.WHITE, opacity=0.94))
+        e = CRUMB_EDGE
+        s.add(rect(e / 2, e / 2, pw - e, CRUMB_PILL_H - e, r - e / 2, fill="none", stroke=B.THEMES[theme]["soft"],
+                   stroke_width=e))
         B.write_svg(rel, s)
-    lay.image(rel, CRUMB_W, CRUMB_H, x=CRUMB_X, y=CRUMB_Y)
-    wrap = CRUMB_W - 20
-    h = text_height(B.READ_BOLD, CRUMB_SIZE, text, wrap)
-    if h > B.line_height(B.READ_BOLD, CRUMB_SIZE):
-        raise SystemExit(f"{label}: the breadcrumb does not fit one line")
-    # the page writes its breadcrumb at set-up; the box is laid out for that text
-    lay.text("", B.READ_BOLD, CRUMB_SIZE, B.THEMES[theme]["ink"], CRUMB_X + 10, CRUMB_Y + (CRUMB_H - h) / 2, wrap,
-             h, align="center", wrap=True, name="txtBreadCrumb")
+    lay.image(rel, pw, CRUMB_PILL_H, x=x - CRUMB_PAD, y=cy - CRUMB_PILL_H / 2)
+    lay.text(shown, B.READ_BOLD, size, B.THEMES[theme]["ink"], x, y, w, h, align="left", wrap=True,
+             name="txtBreadCrumb")
+    return size
+
+
+# Where the pages' breadcrumb stands: in the top bar between the back and the settings buttons.
+PAGE_CRUMB_BOX = (186, 77, 708, 46)
+
+
+def breadcrumb(lay, theme, label, text):
+    # the page writes its breadcrumb at set-up
+    crumb(lay, theme, [text], *PAGE_CRUMB_BOX)
 
 
 def band(lay, label, theme, x, y, w, h):

@@ -18,7 +18,7 @@ from svg import Svg, circle, place, rect, stroke_path
 
 SOURCE = "panels/panel_tables.cpp"
 
-BREAD_X, BREAD_Y, BREAD_W = 150, 206, 890
+BREAD_X, BREAD_Y, BREAD_W, BREAD_H = 150, 206, 890, 118    # the text box the program writes into
 MODEL_SCALE = 0.68                                      # the 640 px box shown at 435.2 px
 MODEL_X, MODEL_Y = 540 - 320 * MODEL_SCALE, 332         # centred, between breadcrumb and title
 TITLE_X, TITLE_Y, TITLE_W, TITLE_H = 176.5, 774, 728, 90
@@ -55,6 +55,12 @@ def read_tables(root):
     if len(panels) != 8 or any(not p["entries"] for p in panels):
         raise SystemExit(f"{SOURCE}: expected eight panels with entries, read {len(panels)}")
     return panels
+
+
+def theme_of(b, p):
+    """The theme of a panel's topic."""
+    topics = {s["label"]: s["topic"] for s in b.tables.sections(b.ROOT)}
+    return b.tables.TOPIC_THEMES[topics[p["label"]]]
 
 
 def model_name(p, i):
@@ -218,10 +224,10 @@ def build(b):
             chars.place(e["character"], name=p["characterPrefix"] + str(i), x=CHAR_X, y=CHAR_Y)
             if i:
                 hide_last(chars)
-        crumb = p["entries"][0]["breadcrumb"]
-        sym.layer("breadcrumb").text(crumb, b.READ_BOLD, 36, b.INK, BREAD_X, BREAD_Y, BREAD_W,
-                                     h=2 * b.line_height(b.READ_BOLD, 36), align="left", wrap=True,
-                                     name="txtBreadCrumb")
+        # every crumb the panel writes, the first selection's own included, on one line of the box
+        crumbs = [e["breadcrumb"] for e in p["entries"]] + ([p["firstBreadcrumb"]] if p.get("firstBreadcrumb") else [])
+        b.pages.crumb(sym.layer("breadcrumb"), theme_of(b, p), crumbs, BREAD_X, BREAD_Y, BREAD_W, BREAD_H,
+                      shown=p["entries"][0]["breadcrumb"])
         card = sym.layer("card")
         card.place("mcInfoPart", name="infoPart", x=CARD_X, y=CARD_Y)
         card.place("mcStatScroll", name="statScrollInfo", x=SCROLL_X, y=SCROLL_Y)

@@ -101,7 +101,7 @@ class Art:
             runner, name, cls = q["runnerClass"], q["questionName"], q["questionClass"]
             for n, row in enumerate(questions(self.b.ROOT)[QUESTION_SETS[runner]], 1):
                 self.question(cls + str(n), row, card, face, feedback)
-            self.runner(runner, tables.TOPIC_THEMES[topics[q["subScreen"]]], name, cls)
+            self.runner(runner, tables.TOPIC_THEMES[topics[q["subScreen"]]], name, cls, q["breadcrumb"])
 
     # ---- the answer option: "uncheck", "check", "correct" --------------------------------------
     # The option is drawn over its answer: the white face, the letter and the text lie below it in the
@@ -260,7 +260,7 @@ class Art:
 
     # ---- the quiz screen ---------------------------------------------------------------------
 
-    def runner(self, cls, theme, name, qcls):
+    def runner(self, cls, theme, name, qcls, crumb):
         b, t = self.b, self.t
         M = b.MARGIN
         tt = b.THEMES[theme]
@@ -269,10 +269,9 @@ class Art:
         last_question = 1 + QUESTION_SECTION * 10
 
         top = sym.layer("top")
-        top.image(self.pill(f"crumb-{theme}.svg", CRUMB_W, CRUMB_H, b.WHITE, tt["soft"]), CRUMB_W + 2 * M,
-                  CRUMB_H + 2 * M, x=COL_X - M, y=CRUMB_Y - M)
-        top.text("", b.READ_BOLD, 36, tt["ink"], COL_X + 34, b.caption_top(b.READ_BOLD, 36, CRUMB_Y + CRUMB_H / 2),
-                 CRUMB_W - 60, align="left", name="txtBreadCrumb")
+        # the breadcrumb in the style of every screen's (pages.crumb); the runner writes it at set-up
+        b.pages.crumb(top, theme, [crumb], COL_X + 34, b.caption_top(b.READ_BOLD, 36, CRUMB_Y + CRUMB_H / 2),
+                      CRUMB_W - 60, b.line_height(b.READ_BOLD, 36))
         top.image(self.pill("indicator.svg", IND_W, CRUMB_H, t["base"], t["dark"]), IND_W + 2 * M, CRUMB_H + 2 * M,
                   x=IND_X - M, y=CRUMB_Y - M)
         top.text("", b.READ_BOLD, 44, b.WHITE, IND_X, b.caption_top(b.READ_BOLD, 44, CRUMB_Y + CRUMB_H / 2), IND_W,
