@@ -52,7 +52,13 @@ void Page::processXML() {
 }
 
 void Page::narrateIfShown() {
-    if (narrator_ && link().currentLabel() == row_.label) link().playNarration(*narrator_);
+    if (narrator_ && link().currentLabel() == row_.label) narrate();
+}
+
+void Page::narrate() {
+    link().playNarration(*narrator_);
+    readAlong_.setCard(card_ ? card_ : this);
+    readAlong_.follow(row_.narrationFile);
 }
 
 void Page::wireCard() {
@@ -64,6 +70,7 @@ std::optional<FieldValue> Page::field(const std::string& name) const {
         if (auto v = info_->field(name)) return v;
     if (row_.textSource && name == "myXML")
         return loaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
+    if (name == "litSentence") return fieldText(readAlong_.lit());
     if (name == row_.narrationField) return FieldValue{std::string(row_.narrationFile)};
     return std::nullopt;
 }

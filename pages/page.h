@@ -11,6 +11,7 @@
 
 #include "content/content_load.h"
 #include "content/info_card.h"
+#include "content/read_along.h"
 #include "engine/graphics.h"
 #include "engine/sound.h"
 #include "pages/page_table.h"
@@ -35,6 +36,8 @@ private:
     /// Plays the narration on the narrator channel if the main stage still shows this page.
     void narrateIfShown();
     void wireCard();
+    /// Plays the narration and lights its sentences on the card (on the page itself without one).
+    void narrate();
 
     const PageRow& row_;
     TextField* txtBreadCrumb_ = nullptr;
@@ -44,6 +47,8 @@ private:
     std::optional<content::InfoCard> info_;
     std::unique_ptr<Sound> narrator_;
     content::ContentLoad loaderXML_{*this};
+    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
+                                          [this] { return link().narratorSwitch() == 1; }}};
 };
 
 }  // namespace jt::pages

@@ -147,7 +147,7 @@ void OrganPanel::firstSelection() {
     info_.showTravel();
     if (btnPrevPart_) btnPrevPart_->playFrom("dis");
     if (btnNextPart_) btnNextPart_->playFrom("up");
-    if (link().currentLabel() == table_.label) link().playNarration(*narrators_[0]);
+    if (link().currentLabel() == table_.label) narrate(0);
 }
 
 std::string OrganPanel::title(int i) const {
@@ -290,7 +290,7 @@ void OrganPanel::select(int i) {
     if (txtBreadCrumb_) txtBreadCrumb_->setText(row.breadcrumb);
     if (btnPrevPart_) btnPrevPart_->playFrom(row.prev);
     if (btnNextPart_) btnNextPart_->playFrom(row.next);
-    link().playNarration(*narrators_[i]);
+    narrate(i);
 }
 
 void OrganPanel::pnUp(Event& e) {
@@ -414,10 +414,19 @@ void OrganPanel::endListDrag() {
     followMask();
 }
 
+// [SECTION] read-along
+
+void OrganPanel::narrate(int i) {
+    link().playNarration(*narrators_[i]);
+    readAlong_.setCard(infoPart_);
+    readAlong_.follow(table_.entries[i].narration);
+}
+
 // [SECTION] inspection
 
 std::optional<FieldValue> OrganPanel::field(const std::string& name) const {
     if (name == "cekClick") return FieldValue{static_cast<double>(cekClick_)};
+    if (name == "litSentence") return fieldText(readAlong_.lit());
     if (name == "cekTitle") return FieldValue{cekTitle_};
     if (auto v = info_.field(name)) return v;
     if (name == "clickedMouseX") return FieldValue{static_cast<double>(clickedMouseX_)};

@@ -19,6 +19,7 @@
 
 #include "content/content_load.h"
 #include "content/info_card.h"
+#include "content/read_along.h"
 #include "engine/clip.h"
 #include "engine/graphics.h"
 #include "engine/sound.h"
@@ -91,6 +92,9 @@ private:
 
     int indexOfButton(const DisplayObject* b) const;
 
+    // [SECTION] read-along
+    void narrate(int i);  // narration i on the narrator channel, its sentences lit on the card
+
     const PanelTable& table_;
 
     // elements
@@ -115,6 +119,8 @@ private:
     std::vector<std::unique_ptr<Sound>> narrators_;
     content::ContentLoad LoaderXML_{*this};  // the read of the document and myXML
     content::InfoCard info_{content::kInfoPartPlacement, false};
+    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
+                                          [this] { return link().narratorSwitch() == 1; }}};
     std::unique_ptr<Timer> timer_;
     std::array<std::unique_ptr<Tween>, 3> slides_;  // navPartCont, bgNavPart, maskNavPart
     std::array<double, 3> slideEnds_{};

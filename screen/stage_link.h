@@ -43,6 +43,8 @@ public:
 
     /// The narrator switch of the settings window: 1 on, 0 off.
     virtual int32_t narratorSwitch() const { return 1; }
+    /// The playback the narrator channel holds now (0: none yet).
+    virtual PlaybackId narratorPlayback() const { return 0; }
 
     virtual NavFields& nav() = 0;
     const NavFields& nav() const { return const_cast<StageLink*>(this)->nav(); }

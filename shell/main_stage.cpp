@@ -163,6 +163,8 @@ void MainStage::stopNarrator() { windowSetting_->stop(Channel::Narator); }
 
 int32_t MainStage::narratorSwitch() const { return windowSetting_->switchOf(Channel::Narator); }
 
+PlaybackId MainStage::narratorPlayback() const { return windowSetting_->handleOf(Channel::Narator).id(); }
+
 std::optional<FieldValue> MainStage::field(const std::string& name) const {
     if (name == "cekBgm") return FieldValue{double(nav_.cekBgm)};
     if (name == "cekArah") return fieldText(nav_.cekArah);

@@ -37,6 +37,7 @@ public:
     /// Creates a new exit dialog above everything (the close button and the Back key on "home").
     void openExitDialog() override;
     int32_t narratorSwitch() const override;
+    PlaybackId narratorPlayback() const override;
 
     SettingWindow& windowSetting() { return *windowSetting_; }
 
