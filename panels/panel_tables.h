@@ -1,7 +1,8 @@
 #pragma once
 // The tables of the eight organ explorer panels: one row per panel, one entry per part index (0 is
 // the whole organ). The panel type (organ_panel.h) is the one mechanism; every difference between the
-// panels is a named field here. tools/art/panels.py reads this file's rows to draw the panels' art.
+// panels is a named field here. tools/art/panels.py draws the panels' art from these rows, as the
+// build writes them to lesson-tables.json (app/lesson_tables.h).
 
 #include <cstdint>
 #include <optional>

@@ -907,14 +907,14 @@ def nav():
 # ---- the sub-screens ------------------------------------------------------------------------------
 
 def sub_screens():
-    """Every sub-screen of the main stage, in the order of screen/sections.cpp: [(label, class)], each
+    """Every sub-screen of the main stage, in the order of the sections table: [(label, class)], each
     class from the table of the screen shown there (panels, pages, quizzes)."""
-    classes = {p["label"]: p["panelClass"] for p in panels.read_tables(ROOT)}
+    classes = {p["label"]: p["panelClass"] for p in tables.panels(ROOT)}
     classes.update({p["label"]: p["className"] for p in tables.pages(ROOT)})
     classes.update({q["subScreen"]: q["runnerClass"] for q in tables.quizzes(ROOT)})
     labels = [s["label"] for s in tables.sections(ROOT) if s["kind"] == "SubScreen"]
     if set(labels) != set(classes):
-        raise SystemExit(f"{tables.SECTIONS}: the sub-screens {labels} are not those of the screens' tables "
+        raise SystemExit(f"{tables.path(ROOT)}: the sub-screens {labels} are not those of the screens' tables "
                          f"{sorted(classes)}")
     return [(label, classes[label]) for label in labels]
 
@@ -961,6 +961,7 @@ def main_stage():
 
 
 def main():
+    tables.load(ROOT)  # the program's tables, checked before anything is removed or written
     for d in ART_DIRS:
         shutil.rmtree(ART / d, ignore_errors=True)
     main_stage()

@@ -549,7 +549,7 @@ def build(build_module):
     rows = tables.pages(B.ROOT)
     labels = {r["label"] for r in rows}
     if labels != set(PICTURES) or {r["label"] for r in rows if r["textSource"]} != set(SYSTEMS):
-        raise SystemExit(f"{tables.PAGES}: the pages {sorted(labels)} are not those drawn here")
+        raise SystemExit(f"{tables.path(B.ROOT)}: the pages {sorted(labels)} are not those drawn here")
     for r in rows:
         theme = tables.TOPIC_THEMES[topics[r["label"]]]
         if r["textSource"]:

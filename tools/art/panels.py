@@ -1,8 +1,9 @@
 """The organ explorer panels' artwork: assets/library/panels.xml and assets/art/panels/.
 
 Called from build.py's main() with that module, whose visual language (palette, faces, fonts,
-caption placement) it shares. The panels' names, entries, models and characters are read from
-panels/panel_tables.cpp, the table the program runs on, so art and code cannot drift apart.
+caption placement) it shares. The panels' names, entries, models and characters, and where the
+part list and its drawer stand, are the program's own tables as the build writes them (read by
+tables.py), so art and code cannot drift apart.
 
 Layout of a panel (stage pixels): breadcrumb under the top bar; the model above the title button;
 the info card (x 176.5, y 880, a 728 x 500 window) below it; previous and next under the card with
@@ -11,12 +12,10 @@ the guide character beside them. The part list opens over the lower screen: a sh
 that starts at maskNavPart's top.
 """
 
-import re
 import shutil
 
+import tables
 from svg import Svg, circle, place, rect, stroke_path
-
-SOURCE = "panels/panel_tables.cpp"
 
 BREAD_X, BREAD_Y, BREAD_W, BREAD_H = 150, 206, 890, 118    # the text box the program writes into
 MODEL_SCALE = 0.68                                      # the 640 px box shown at 435.2 px
@@ -27,34 +26,14 @@ SCROLL_X, SCROLL_Y = 918, 1090
 PN_Y, PN_W, PN_H = 1424, 170, 120
 PREV_X, NEXT_X = 176, 366
 CHAR_X, CHAR_Y = 700, 1424                              # 360 x 480 box, feet at 1904
-LIST_X, LIST_CLOSED_Y = 221, 807                       # the list's x and closed y are the program's
 ITEM_W, ITEM_H, ITEM_PITCH, LIST_PAD = 638, 88, 98, 10
 SHEET_X, SHEET_W = 191, 698                            # the sheet: 30 px either side of the list
-BGNAV_CLOSED_Y, MASK_CLOSED_Y = 794.85, 807
-MASK_X = 181                                           # the window: 720 x 800 from maskNavPart's top
-LIST_WINDOW_H = 800
+MASK_X = 181                                           # the window from maskNavPart's top
 CUE_W, CUE_H = 132, 38                                 # the tabs that tell entries are out of sight
 NEUTRAL_INK = "#5A6B85"
 
 NEUTRAL_SOFT = "#C9D3E0"
 SELECTED_FACE = "#FFF3CC"
-
-
-def read_tables(root):
-    """The panels of panel_tables.cpp: class, label, prefixes and entries."""
-    text = (root / SOURCE).read_text(encoding="utf-8")
-    panels = []
-    for block in re.split(r"\n        \{\n", text)[1:]:
-        f = dict(re.findall(r'\.(\w+) = "([^"]*)"', block))
-        entries = re.findall(r'\{"([^"]*)", "([^"]*)", "(mc3D\w+)", "(mcChar\d+)", "([^"]*)", (-?\d+), (-?\d+), '
-                             r'"(\w+)", "(\w+)"\}', block)
-        drag = re.search(r"\.listDrag = (-?\d+)", block)
-        f["listDrag"] = int(drag.group(1)) if drag else None
-        f["entries"] = [dict(source=e[0], breadcrumb=e[1], model=e[2], character=e[3]) for e in entries]
-        panels.append(f)
-    if len(panels) != 8 or any(not p["entries"] for p in panels):
-        raise SystemExit(f"{SOURCE}: expected eight panels with entries, read {len(panels)}")
-    return panels
 
 
 def theme_of(b, p):
@@ -84,6 +63,12 @@ def clip_last(layer, x, y, w, h):
 
 def build(b):
     """Writes the panels' art and library with the helpers of build.py (module b)."""
+    # Where the program has the list (its x, and its closed y one slide below the open one), the
+    # sheet's header and the window's marker stand while the list is shut, and the window's height.
+    at = tables.panel_list(b.ROOT)
+    LIST_X, LIST_CLOSED_Y = at["kListX"], at["kListOpenY"] + at["kListSlide"]
+    BGNAV_CLOSED_Y, MASK_CLOSED_Y = at["kBgNavClosedY"], at["kMaskClosedY"]
+    LIST_WINDOW_H = at["kListWindowH"]
     shutil.rmtree(b.ART / "panels", ignore_errors=True)
     syms = []
 
@@ -193,7 +178,7 @@ def build(b):
     sym = define(b.Sym("mcBgPart"))
     sym.layer("art").rect("#2B3A5573", b.W, b.H - b.TOP_BAR, y=b.TOP_BAR)
 
-    panels = read_tables(b.ROOT)
+    panels = tables.panels(b.ROOT)
     for p in panels:
         n = len(p["entries"])
         # ---- the part list: its own sheet body behind its buttons ----
