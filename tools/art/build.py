@@ -411,14 +411,15 @@ def bg_home():
     return write_svg("bg/home.svg", s)
 
 
-def bg_topic(theme, motif):
+def bg_topic(theme, motif, name=None, motif2=None):
+    """A topic screen's background; its two faint drawings are motif (and motif2 for the second)."""
     t = THEMES[theme]
     s = Svg(W, H)
     s.add(rect(0, 0, W, H, fill=s.linear([(0, t["pale"]), (100, t["light"])])))
     for cx, cy, r, o in ((980, 420, 260, 0.5), (60, 980, 200, 0.45), (1000, 1380, 170, 0.4), (160, 1720, 240, 0.45)):
         s.add(circle(cx, cy, r, fill=WHITE, opacity=o))
-    for x, y, k, deg in ((960, 640, 170, -14), (100, 1240, 150, 12)):
-        s.add(g(place(motif, x - k / 2, y - k / 2, k), transform=f"rotate({deg} {x} {y})", opacity=0.08))
+    for (x, y, k, deg), m in zip(((960, 640, 170, -14), (100, 1240, 150, 12)), (motif, motif2 or motif)):
+        s.add(g(place(m, x - k / 2, y - k / 2, k), transform=f"rotate({deg} {x} {y})", opacity=0.08))
     s.add(path("M0 1700 C240 1640 420 1680 600 1730 C780 1780 920 1730 1080 1690 L1080 1920 L0 1920 Z",
                fill=t["soft"], opacity=0.45))
     s.add(path("M0 1810 C200 1770 380 1790 560 1830 C760 1870 920 1830 1080 1800 L1080 1920 L0 1920 Z",
@@ -427,7 +428,22 @@ def bg_topic(theme, motif):
                opacity=0.7))
     s.add(path(f"M0 178 C220 210 420 194 540 190 C640 186 820 204 {W} 176", fill="none", stroke=t["soft"],
                stroke_width=4, opacity=0.8))
-    return write_svg(f"bg/{theme}.svg", s)
+    return write_svg(f"bg/{name or theme}.svg", s)
+
+
+# The sense-organ sub-screens' own faint drawings, by the organ in their label; the quiz has its own.
+AI_MOTIFS = (("Mata", "mata", icons.eye, None), ("Telinga", "telinga", icons.ear, None),
+             ("Hidung", "hidung", icons.nose, None), ("Lidah", "lidah", icons.tongue, None),
+             ("Kulit", "kulit", icons.hand, None),
+             ("Eval", "latihan", icons.quiz, lambda: icons.star(50, 50, 44, THEMES["quiz"]["base"])))
+
+
+def ai_sub_background(label):
+    for key, name, motif, motif2 in AI_MOTIFS:
+        if key in label:
+            rel = f"bg/ai-{name}.svg"
+            return rel if rel in WRITTEN else bg_topic("ai", motif(), f"ai-{name}", motif2() if motif2 else None)
+    raise SystemExit(f"{tables.SECTIONS}: no drawing for the sense-organ sub-screen {label}")
 
 
 # ---- drawings -------------------------------------------------------------------------------------
@@ -611,7 +627,14 @@ def menus():
             continue
         done.add(cls)
         group_button("menus", cls, slug, caption, theme, icon())
-    menu_page("mcPageAI", "Alat Indra", "ai", AI_GROUPS, 490, 200, 600)
+    def ai_extra(art):
+        rel = write_svg("menus/ai-organs.svg", ai_illustration())
+        shown = {"x": (W - 860) / 2, "y": 1664, "alpha": 1}
+        hidden = {"x": (W - 860) / 2, "y": 1744, "alpha": 0.01}
+        art.image(rel, 860, 236, keys=hold(1, hidden) + tween(6, hidden, 18, shown) + hold(21, shown)
+                  + tween(21, shown, 32, hidden, ease_in))
+
+    menu_page("mcPageAI", "Alat Indra", "ai", AI_GROUPS, 490, 200, 600, ai_extra)
 
     def pd_extra(art):
         rel = write_svg("menus/pd-heart.svg", pd_illustration())
@@ -621,6 +644,21 @@ def menus():
                   + tween(21, shown, 32, hidden, ease_in))
 
     menu_page("mcPagePD", "Peredaran Darah", "pd", PD_GROUPS, 500, 220, 780, pd_extra)
+
+
+def ai_illustration():
+    """The five sense organs side by side on a soft white cloud, under the sense-organ menu's buttons."""
+    s = Svg(860, 236)
+    s.add(ellipse(430, 132, 424, 100, fill=WHITE, opacity=0.7))
+    s.add(ellipse(430, 132, 424, 100, fill="none", stroke=THEMES["ai"]["light"], stroke_width=6))
+    k = 132
+    for i, d in enumerate((icons.eye(), icons.ear(), icons.nose(), icons.tongue(), icons.hand())):
+        cx = 430 + (i - 2) * 162
+        cy = 128 + (10 if i % 2 else -6)
+        s.add(ellipse(cx, cy + k / 2 - 4, 48, 8, fill=INK, opacity=0.08))
+        s.add(place(d, cx - k / 2, cy - k / 2, k))
+    s.add(icons.star(82, 46, 14, SUN), icons.star(790, 60, 16, SUN), icons.star(700, 214, 10, SUN))
+    return s
 
 
 def pd_illustration():
@@ -935,8 +973,17 @@ def main_stage():
     bg.image(home_bg, W, H, frm=2, to=5)
     bg.image(ai_bg, W, H, frm=6, to=10)
     bg.image(pd_bg, W, H, frm=11, to=15)
-    bg.image(ai_bg, W, H, frm=16, to=80)
-    bg.image(pd_bg, W, H, frm=81, to=110)
+    # each sense-organ sub-screen on its organ's background (consecutive ones share one placement)
+    spans = []
+    for i, (label, _) in enumerate(subs):
+        f = 16 + 5 * i
+        art = ai_sub_background(label) if label.startswith("AI") else pd_bg
+        if spans and spans[-1][0] == art and spans[-1][2] == f - 1:
+            spans[-1][2] = f + 4
+        else:
+            spans.append([art, f, f + 4])
+    for art, f0, f1 in spans:
+        bg.image(art, W, H, frm=f0, to=f1)
     pages = sym.layer("pages")
     pages.place("mcPageHome", name="pageHome", frm=2, to=5)
     pages.place("mcPageAI", name="pageAI", frm=6, to=10)

@@ -301,23 +301,27 @@ def breadcrumb(lay, theme, label, text):
     crumb(lay, theme, [text], *PAGE_CRUMB_BOX)
 
 
+BAND_DRAWING = 124              # the drawings' size on every page whose band is low (the text pages)
+
+
 def band(lay, label, theme, x, y, w, h):
-    """The page's picture: its drawings side by side on a tinted band."""
+    """The page's picture: its drawings side by side on a tinted strip, an illustration and not a row
+    of buttons (no discs, no raised faces, no shadow under the strip). The drawings keep one size on
+    every text page, the lowest band's."""
     t = B.THEMES[theme]
     rel = f"pages/band-{label}.svg"
-    s = Svg(w, h + 10)
-    s.add(rect(0, 10, w, h, 40, fill=t["soft"]), rect(0, 0, w, h, 40, fill=t["pale"]))
+    s = Svg(w, h)
+    s.add(rect(1.5, 1.5, w - 3, h - 3, 40, fill=t["pale"], stroke=t["light"], stroke_width=3))
     drawings = PICTURES[label]()
     n = len(drawings)
-    disc = min(h - 24, (w - 40) / n - 30)
-    size = disc * 0.78
+    size = min(h - 26, (w - 40) / n - 40, BAND_DRAWING if h < 240 else 1e9)
     for i, d in enumerate(drawings):
         cx = w * (i + 0.5) / n
-        cy = h / 2
-        s.add(circle(cx, cy, disc / 2, fill=B.WHITE))
-        s.add(place(d, cx - size / 2, cy - size / 2, size))
+        top = (h - size) / 2 - 4
+        s.add(ellipse(cx, top + size * 0.96, size * 0.36, size * 0.06, fill=t["soft"], opacity=0.55))
+        s.add(place(d, cx - size / 2, top, size))
     B.write_svg(rel, s)
-    lay.image(rel, w, h + 10, x=x, y=y)
+    lay.image(rel, w, h, x=x, y=y)
 
 
 def text_page(doc, label, cls, theme, card_cls, travel, crumb):
@@ -362,12 +366,15 @@ def system_page(label, cls, title, drawing, theme, crumb):
     art = sym.layer("art")
     t = B.THEMES[theme]
     tw, th, ty = 860, 140, 224
-    rel = "pages/title-pd.svg"
-    if rel not in B.WRITTEN:
-        B.banner_svg(rel, tw, th, theme, dots=False)
     tx = (B.W - tw) / 2
-    art.image(rel, tw + 2 * B.MARGIN, th + 2 * B.MARGIN, x=tx - B.MARGIN, y=ty - B.MARGIN)
-    art.text(title, B.DISPLAY, 64, B.WHITE, tx + 30, B.caption_top(B.DISPLAY, 64, ty + th / 2), tw - 60)
+    # a plain title, not a button: the topic's dark ink on the page with a short soft rule under it
+    rel = "pages/title-rule-pd.svg"
+    if rel not in B.WRITTEN:
+        r = Svg(240, 12)
+        r.add(rect(0, 0, 240, 12, 6, fill=t["soft"]))
+        B.write_svg(rel, r)
+    art.text(title, B.DISPLAY, 72, t["dark"], tx, B.caption_top(B.DISPLAY, 72, ty + th / 2 - 8), tw)
+    art.image(rel, 240, 12, x=(B.W - 240) / 2, y=ty + th - 30)
     # the picture between the title and the card
     py, ph = ty + th + 36, 880 - 36 - (ty + th + 36)
     pic = f"pages/picture-{label}.svg"

@@ -38,6 +38,7 @@ BTN_W, BTN_H = 560, 150              # check/next and finish buttons
 CHAR_W, CHAR_H = 360, 480            # the characters' box (origin top-left, feet at the bottom)
 CHAR_POS = (COL_X - 40, 1388)
 BTN_POS = (COL_X + COL_W - BTN_W, 1560)
+FINISH_Y = 1440                      # the finish button under the result card
 
 # the runner's timeline
 QUESTION_SECTION = 5                 # frames per question section: "soal1" 2-6 … "soal10" 47-51
@@ -207,6 +208,11 @@ class Art:
         s.add(rect(M, M, COL_W, CARD_H, 48, fill=b.WHITE))
         s.add(rect(M, M, 18, CARD_H, 9, fill=t["base"]))
         s.add(rect(M + 9, M, 14, CARD_H, 0, fill=b.WHITE))
+        # a big soft question mark at the card's right end, under the text
+        qx, qy = M + COL_W - 150, M + 40
+        s.add(stroke_path(f"M{qx} {qy + 60} C{qx} {qy} {qx + 100} {qy} {qx + 100} {qy + 60} "
+                          f"C{qx + 100} {qy + 100} {qx + 50} {qy + 100} {qx + 50} {qy + 140}", t["light"], 26))
+        s.add(circle(qx + 50, qy + 190, 16, fill=t["light"]))
         return self.svg("question-card.svg", s)
 
     def feedback_strip(self, right):
@@ -234,8 +240,10 @@ class Art:
             b.tween(1, {"x": x, "y": y + 40, "alpha": 0.01}, WAIT_TO, {"x": x, "y": y, "alpha": 1})
         art = sym.layer("card")
         art.image(card, COL_W + 2 * M, CARD_H + 2 * M, keys=enter(COL_X - M, CARD_Y - M))
+        # the question stands in the middle of its card, however many lines it takes
+        qh = b.pages.text_height(b.READ_BOLD, Q_SIZE, text, COL_W - 2 * Q_PAD)
         art.text(text, b.READ_BOLD, Q_SIZE, b.INK, 0, 0, COL_W - 2 * Q_PAD, h=3 * b.line_height(b.READ_BOLD, Q_SIZE),
-                 align="left", wrap=True, keys=enter(COL_X + Q_PAD, CARD_Y + Q_PAD))
+                 align="left", wrap=True, keys=enter(COL_X + Q_PAD, CARD_Y + max(Q_PAD - 10, (CARD_H - qh) / 2)))
         faces, words, opts = sym.layer("faces"), sym.layer("answers"), sym.layer("options")
         for i, L in enumerate(LETTERS):
             y = OPT_Y0 + i * OPT_PITCH
@@ -300,8 +308,8 @@ class Art:
         M = b.MARGIN
         f0, f1 = RESULT_FROM, RESULT_TO
         lay = sym.layer("result")
-        cy, ch = 340, 1000
-        medal = (250, 520, 205)      # centre x, y on the card, radius
+        cy, ch = 340, 940
+        medal = (250, 520, 222)      # centre x, y on the card, radius (the score's place fixes the centre)
         stand = (690, 800)           # where the character's feet meet the card
         k = 1.1                      # the character a little larger than its box
         s = Svg(COL_W + 2 * M, ch + 2 * M)
@@ -310,13 +318,17 @@ class Art:
         s.add(rect(M, M, COL_W, 150, 56, fill=s.linear([(0, t["top"]), (100, t["base"])])))
         s.add(rect(M, M + 100, COL_W, 50, 0, fill=t["base"]))
         s.add(b.gloss(s, M, M, COL_W, 150, 56))
+        # a soft halo for the character to stand in, and sparkles round the medal
+        s.add(circle(M + stand[0], M + stand[1] - 240, 205, fill=t["pale"]))
+        for dx, dy, rr in ((-170, -300, 16), (190, -330, 12), (160, -40, 10)):
+            s.add(b.icons.star(M + stand[0] + dx, M + stand[1] + dy, rr, b.SUN))
         mx, my, mr = M + medal[0], M + medal[1], medal[2]
         s.add(circle(mx, my + 12, mr, fill=t["dark"]), circle(mx, my, mr, fill=t["base"]),
               circle(mx, my, mr - 26, fill=b.WHITE), circle(mx, my, mr - 40, fill=t["pale"]))
         for dx, dy, r in ((-190, -160, 14), (175, -185, 10), (-205, 150, 9), (200, 140, 12)):
             s.add(circle(mx + dx, my + dy, r, fill=t["soft"]))
         s.add(ellipse(M + stand[0], M + stand[1], 180, 26, fill=b.INK, opacity=0.1))
-        s.add(rect(M + 60, M + 860, COL_W - 120, 6, 3, fill=t["light"]))
+        s.add(rect(M + 60, M + 830, COL_W - 120, 6, 3, fill=t["light"]))
         rel = self.svg("result-card.svg", s)
         fade = b.tween(f0, {"y": cy - M + 60, "alpha": 0.01}, f0 + 4, {"y": cy - M, "alpha": 1})
         lay.image(rel, COL_W + 2 * M, ch + 2 * M, frm=f0, to=f1, x=COL_X - M, keys=fade)
@@ -336,6 +348,6 @@ class Art:
             chars.place(ccls, name=cname, frm=f0, to=f1, x=COL_X + stand[0] - CHAR_W * k / 2,
                         keys=on_card(stand[1] - CHAR_H * k + 10, {"scale": k}))
         lay.text("Terima kasih sudah berlatih!", b.READ_BOLD, 40, b.INK_SOFT, COL_X + 40, 0, COL_W - 80,
-                 frm=f0, to=f1, keys=on_card(b.caption_top(b.READ_BOLD, 40, 930)))
+                 frm=f0, to=f1, keys=on_card(b.caption_top(b.READ_BOLD, 40, 885)))
         sym.layer("finish").place("mcbtnSelesai", name="btnSelesai", frm=f0, to=f1, x=(b.W - BTN_W) / 2,
-                                 y=cy + ch + 100)
+                                 y=FINISH_Y)

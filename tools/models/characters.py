@@ -194,7 +194,7 @@ def arm_angles(act, f, n):
     if act == "point":
         return 12, 100 + 6 * math.sin(ph)
     if act == "point_talk":
-        return 14, 110 + 8 * math.sin(ph)
+        return 14, 116 + 8 * math.sin(ph)
     if act == "talk":
         return 18 + 10 * math.sin(ph), 18 + 10 * math.sin(ph + 1.0)
     if act == "thumbs":
@@ -301,7 +301,9 @@ def draw(cls, f, n):
         s.add(circle(cx, cy - r * 1.02, 8, fill=dark(c)))
     s.add(face(p, cx, cy, r, f, n))
     # the acting arm over the body, with what its hand does
-    rlen = 64 if p["act"] == "think" else arm_len - 16 if p["act"] in ("point", "point_talk") else arm_len
+    # the teacher's pointing arm is shorter and a little raised, so her fingertip stays inside her box
+    rlen = 64 if p["act"] == "think" else arm_len - 16 if p["act"] == "point" else \
+        arm_len - 34 if p["act"] == "point_talk" else arm_len
     s.add(limb(rx, shoulder_y, rlen, arm_w, ra, sleeve, skin))
     hx, hy = hand_at(rx, shoulder_y, rlen, ra)
     if p["act"] in ("point", "point_talk"):
