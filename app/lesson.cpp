@@ -1,9 +1,11 @@
 #include "app/lesson.h"
 
+#include "engine/focus.h"
 #include "nav/register.h"
 #include "pages/register.h"
 #include "panels/register.h"
 #include "quiz/register.h"
+#include "screen/focus_rule.h"
 #include "shell/register.h"
 
 namespace jt::app {
@@ -33,7 +35,10 @@ Clip* startLesson(Stage& stage, const Lesson& lesson) {
     stage.setMaker([library](const std::string& cls) { return library->make(cls); });
     auto main = library->make(library->rootClass());
     main->setName("main");
-    return static_cast<Clip*>(stage.addChild(std::move(main)));
+    auto* added = static_cast<Clip*>(stage.addChild(std::move(main)));
+    // Above everything: the keyboard's focus ring (Tab, Shift+Tab, Enter, Space).
+    stage.addChild(std::make_unique<FocusRing>(FocusDef{.isButton = screen::isFocusableButton}));
+    return added;
 }
 
 }  // namespace jt::app

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "engine/clip.h"
+#include "engine/focus.h"
 #include "engine/format.h"
 #include "engine/graphics.h"
 #include "engine/headless/headless.h"
@@ -52,6 +53,19 @@ int wholeNumber(const std::string& s, int lo, int hi, const char* what) {
                           " to " + std::to_string(hi)};
     return v;
 }
+
+// The keys a script may press by name.
+struct KeyName {
+    const char* name;
+    Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"tab", Key::Tab},       {"shift+tab", Key::BackTab}, {"enter", Key::Enter},       {"space", Key::Space},
+    {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},         {"right", Key::Right},
+    {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"home", Key::Home},         {"end", Key::End},
+    {"escape", Key::Back},   {"backspace", Key::Back},    {"f11", Key::ToggleFullscreen},
+};
+constexpr double kMaxWheelSteps = 1000;
 
 double coordinate(double v, const std::string& shown) {
     if (std::fabs(v) > kMaxCoordinate)
@@ -106,6 +120,38 @@ public:
         } else if (cmd == "back") {
             args(0, 0);
             host_.back();
+        } else if (cmd == "key") {
+            args(1, 1);
+            const KeyName* k = nullptr;
+            for (const KeyName& row : kKeyNames)
+                if (w[1] == row.name) k = &row;
+            if (!k) {
+                std::string names;
+                for (const KeyName& row : kKeyNames) names += std::string(names.empty() ? "" : ", ") + row.name;
+                throw ScriptError{"unknown key '" + w[1] + "'; use " + names};
+            }
+            stage.keyDown(k->key);
+        } else if (cmd == "wheel") {
+            args(1, 1);
+            double steps = number(w[1]);
+            if (std::fabs(steps) > kMaxWheelSteps)
+                throw ScriptError{"bad wheel '" + w[1] + "': use notches from -1000 to 1000"};
+            stage.wheel(steps);
+        } else if (cmd == "close") {
+            args(0, 0);
+            // A close request no one answers ends the program, as the window's does.
+            if (!stage.keyDown(Key::CloseRequest)) stage.requestExit();
+        } else if (cmd == "focus") {
+            args(0, 1);
+            FocusRing* ring = focusRing();
+            if (!ring) throw ScriptError{"focus: the lesson has no focus ring"};
+            if (w.size() == 2) {
+                if (!ring->focusOn(*find(w[1])))
+                    throw ScriptError{"'" + w[1] + "' cannot take the focus (not a button the pupil could tap now)"};
+            } else {
+                DisplayObject* f = ring->focused();
+                out_ << "focus: " << (f ? pathOf(*f) : "-") << "\n";
+            }
         } else if (cmd == "frames") {
             args(1, 1);
             host_.frames(wholeNumber(w[1], 0, int(kMaxFrames), "frame count"));
@@ -154,6 +200,23 @@ private:
         DisplayObject* o = resolvePath(main_, path, error);
         if (!o) throw ScriptError{error};
         return o;
+    }
+
+    FocusRing* focusRing() {
+        Stage& stage = host_.stage();
+        for (size_t i = 0; i < stage.childCount(); ++i)
+            if (auto* r = dynamic_cast<FocusRing*>(stage.childAt(i))) return r;
+        return nullptr;
+    }
+
+    // The object's path from the main stage, by instance names ("@Class" for an unnamed one).
+    std::string pathOf(const DisplayObject& o) const {
+        std::string path;
+        for (const DisplayObject* p = &o; p && p != &main_; p = p->parent()) {
+            std::string seg = p->name().empty() ? "@" + p->className() : p->name();
+            path = path.empty() ? seg : seg + "." + path;
+        }
+        return path;
     }
 
     Point centre(const std::string& path) {

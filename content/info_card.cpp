@@ -1,5 +1,7 @@
 #include "content/info_card.h"
 
+#include <algorithm>
+
 #include "engine/diagnostics.h"
 #include "engine/format.h"
 #include "engine/stage.h"
@@ -19,6 +21,7 @@ void InfoCard::wire(Clip* card, Clip* indicator) {
     card_->on<&InfoCard::infoUp>(EventType::Release, this);
     card_->on<&InfoCard::infoOut>(EventType::Leave, this);
     card_->on<&InfoCard::infoMove>(EventType::Move, this);
+    wireScrolling();
 }
 
 void InfoCard::setTravel(int32_t recY, int32_t limitY) {
@@ -88,6 +91,61 @@ void InfoCard::keepWindow() {
         fade->setY(b.y - fade->height());
         fade->setVisible(cannotMove() || card_->y() != double(limitY_));
     }
+}
+
+// [SECTION] wheel and keys
+
+namespace {
+const char kScrollKeys = 0;
+}  // namespace
+
+void InfoCard::wireScrolling() {
+    Stage* stage = card_->stage();
+    card_->on<&InfoCard::infoWheel>(EventType::Wheel, this);
+    if (stage) stage->addListener(EventType::KeyDown, {this, &kScrollKeys}, [this](Event& e) { infoKey(e); }, *card_);
+}
+
+bool InfoCard::reachable() const {
+    Stage* stage = card_ ? card_->stage() : nullptr;
+    if (!stage || !card_->parent()) return false;
+    std::optional<Rect> shown = window_ ? std::optional<Rect>(card_->parent()->stageTransform().apply(*window_))
+                                        : card_->stageBounds();
+    if (shown) shown = shown->intersected(Rect{0, 0, kStageWidth, kStageHeight});
+    if (!shown) return false;
+    for (const DisplayObject* o = stage->hitTest(shown->centre()); o; o = o->parent())
+        if (o == card_) return true;
+    return false;
+}
+
+void InfoCard::scrollBy(double dy) {
+    Stage* stage = card_ ? card_->stage() : nullptr;
+    if (!stage) return;
+    if (tracePress_) stage->trace(formatNumber(card_->x()) + " ... " + formatNumber(card_->y()));
+    const double top = placement_.top, end = placement_.top + recY_;
+    card_->setY(std::clamp(card_->y() + dy, std::min(top, end), std::max(top, end)));
+    card_->setX(placement_.x);
+    infoMove();
+}
+
+void InfoCard::infoWheel(Event& e) {
+    if (!card_ || (card_->stage() && card_->stage()->dragged() == card_)) return;
+    scrollBy(e.wheelSteps * kWheelStep);
+}
+
+void InfoCard::infoKey(Event& e) {
+    if (!card_ || !reachable() || card_->stage()->dragged() == card_) return;
+    // A page is what the card's window shows, less a line kept in view from the page before.
+    const double page = std::max((window_ ? window_->h : 0) - kLineStep, kLineStep);
+    switch (e.key) {
+        case Key::Up: scrollBy(kLineStep); break;
+        case Key::Down: scrollBy(-kLineStep); break;
+        case Key::PageUp: scrollBy(page); break;
+        case Key::PageDown: scrollBy(-page); break;
+        case Key::Home: scrollBy(placement_.top - card_->y()); break;
+        case Key::End: scrollBy(placement_.top + recY_ - card_->y()); break;
+        default: return;
+    }
+    e.preventDefault();
 }
 
 std::optional<FieldValue> InfoCard::field(const std::string& name) const {

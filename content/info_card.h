@@ -61,10 +61,28 @@ public:
     void infoUp();
     void infoOut();
 
+    // [SECTION] wheel and keys, for pupils without a precise pointer
+
+    /// Stage pixels the card moves per wheel notch, per Up or Down press.
+    static constexpr double kWheelStep = 120;
+    static constexpr double kLineStep = 60;
+    /// Moves the card by dy stage pixels exactly as a drag of that distance does: the same bounds, the
+    /// drag's press trace on the disease pages, then the indicator and the trace lines of a move.
+    void scrollBy(double dy);
+    /// The wheel over the card: a notch away from the pupil brings the text above back into view.
+    void infoWheel(Event& e);
+    /// Up, Down, Page Up, Page Down, Home and End while the pupil could touch the card (no dialog,
+    /// list or window above it) and no drag holds it.
+    void infoKey(Event& e);
+
 private:
     /// Keeps the card's mask, and its fade, on the fixed window after the card has moved.
     void keepWindow();
     bool cannotMove() const { return limitY_ == 0 && recY_ == 0; }
+    /// Listens to the wheel on the card and to the stage's keys for as long as the card is there.
+    void wireScrolling();
+    /// Whether a tap on the card's visible window would reach the card.
+    bool reachable() const;
 
     CardPlacement placement_;
     bool tracePress_;

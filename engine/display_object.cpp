@@ -169,6 +169,10 @@ bool DisplayObject::hasListener(EventType type, ListenerId id) const {
                        [&](const Listener& l) { return l.type == type && l.id == id && l.live(); });
 }
 
+bool DisplayObject::listensTo(EventType type) const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.type == type && l.live(); });
+}
+
 void DisplayObject::runListeners(Event& e) {
     // Walk a copy: handlers may add or remove listeners. A removed one is skipped, an added one waits
     // for the next event, and one whose owner has been removed meanwhile is never called.

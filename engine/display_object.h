@@ -109,6 +109,8 @@ public:
     /// Removes a listener; a listener removed while its event is dispatched is not called after.
     void removeListener(EventType type, ListenerId id);
     bool hasListener(EventType type, ListenerId id) const;
+    /// Whether any listener (whose owner is still there) waits for events of this type.
+    bool listensTo(EventType type) const;
     /// Listens with member function Method of self (identity: self and Method). When self is a display
     /// object, the listener lives only as long as self.
     template <auto Method, class T>

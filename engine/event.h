@@ -9,11 +9,25 @@ namespace jt {
 
 class DisplayObject;
 
-enum class EventType { Press, Release, Move, Leave, KeyDown };
+enum class EventType { Press, Release, Move, Leave, KeyDown, Wheel };
 
 enum class Key {
     Back,              ///< Android's back key; Escape and Backspace on desktops.
     ToggleFullscreen,  ///< F11 on desktops.
+    CloseRequest,      ///< not a key: the window's close button, Alt+F4 or the desktop's quit.
+    // The keyboard of a desktop: focus and scrolling (engine/focus.h).
+    Tab,
+    BackTab,  ///< Shift+Tab
+    Enter,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
     Other,
 };
 
@@ -23,6 +37,7 @@ struct Event {
     DisplayObject* currentTarget = nullptr;  ///< whose listeners run now
     Point stagePoint{};                      ///< pointer position in stage pixels
     Key key = Key::Other;
+    double wheelSteps = 0;                   ///< Wheel: notches turned, positive away from the pupil
     bool defaultPrevented = false;
 
     /// Suppresses the system's own handling of a key (leaving the application on Back).

@@ -129,6 +129,15 @@ void Stage::pointerUp(Point p) {
     dispatch(t, e);
 }
 
+void Stage::wheel(double steps) {
+    DisplayObject* t = hitTest(pointer_);
+    if (!t) return;
+    Event e{EventType::Wheel};
+    e.stagePoint = pointer_;
+    e.wheelSteps = steps;
+    dispatch(t, e);
+}
+
 void Stage::dispatchTo(DisplayObject* target, EventType type) {
     if (!target || target->destroyed()) {
         reportMisuse("dispatchTo: the target is null or removed");

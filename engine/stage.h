@@ -66,6 +66,9 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     Point pointer() const { return pointer_; }
+    /// A turn of the mouse wheel by steps notches (positive away from the pupil): a Wheel event to the
+    /// target under the pointer, bubbling as pointer events do.
+    void wheel(double steps);
     /// Sends a pointer event straight to an object, bubbling as usual, without hit testing.
     void dispatchTo(DisplayObject* target, EventType type);
     /// Delivers a key press to the stage's key-down listeners; returns whether they prevented the

@@ -1,5 +1,6 @@
 #include "panels/organ_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/stage.h"
@@ -117,6 +118,7 @@ void OrganPanel::setUp() {
     }
     maskFollower_ = std::make_unique<MaskFollower>(*this, [this] { followMask(); });
     followMask();
+    wireKeyboard();
 }
 
 void OrganPanel::processXML() {
@@ -420,6 +422,68 @@ void OrganPanel::narrate(int i) {
     link().playNarration(*narrators_[i]);
     readAlong_.setCard(infoPart_);
     readAlong_.follow(table_.entries[i].narration);
+}
+
+// [SECTION] wheel and keys
+
+void OrganPanel::wireKeyboard() {
+    if (navPartCont_) navPartCont_->on<&OrganPanel::listWheel>(EventType::Wheel, this);
+    stage()->on<&OrganPanel::panelKey>(EventType::KeyDown, this);
+}
+
+bool OrganPanel::reachable(const DisplayObject* o) const {
+    Stage* s = stage();
+    if (!s || !o) return false;
+    std::optional<Rect> b = o->stageBounds();
+    if (b) b = b->intersected(Rect{0, 0, kStageWidth, kStageHeight});
+    if (!b) return false;
+    for (const DisplayObject* hit = s->hitTest(b->centre()); hit; hit = hit->parent())
+        if (hit == o) return true;
+    return false;
+}
+
+void OrganPanel::scrollList(double dy) {
+    // Only the open list scrolls, as only the open list drags, and not while it slides.
+    if (!table_.listDrag || !cekTitle_ || !navPartCont_ || (slides_[0] && slides_[0]->running())) return;
+    if (stage()->dragged() == navPartCont_) return;
+    const double top = kListOpenY, end = kListOpenY + *table_.listDrag;
+    navPartCont_->setY(std::clamp(navPartCont_->y() + dy, std::min(top, end), std::max(top, end)));
+    followMask();
+}
+
+void OrganPanel::listWheel(Event& e) { scrollList(e.wheelSteps * content::InfoCard::kWheelStep); }
+
+void OrganPanel::panelKey(Event& e) {
+    const bool list = cekTitle_ && table_.listDrag && reachable(navPartCont_);
+    switch (e.key) {
+        case Key::Up: if (list) scrollList(content::InfoCard::kLineStep); else return; break;
+        case Key::Down: if (list) scrollList(-content::InfoCard::kLineStep); else return; break;
+        case Key::PageUp: case Key::Home: if (list) scrollList(-double(*table_.listDrag)); else return; break;
+        case Key::PageDown: case Key::End: if (list) scrollList(double(*table_.listDrag)); else return; break;
+        case Key::Left: turnOneFrame(-1); break;
+        case Key::Right: turnOneFrame(1); break;
+        default: return;
+    }
+    e.preventDefault();
+}
+
+void OrganPanel::turnOneFrame(int direction) {
+    if (cekClick_ < 0 || cekClick_ >= table_.size()) return;
+    Clip* m = models_[size_t(cekClick_)];
+    double w = m ? m->width() : 0;
+    if (!m || w <= 0 || !reachable(m)) return;
+    // The shortest scrub that moves one frame: a 16-frame turn moves a frame per w / 16 pixels, a
+    // 17-frame swing per w / 17; whole pixels, as the scrub measures them.
+    const double perFrame = w / (table_.scrub == ScrubRule::Turn16 ? 16.0 : 17.0);
+    const int32_t d = direction > 0 ? int32_t(std::ceil(perFrame)) : -int32_t(std::floor(perFrame));
+    clickedFrame_ = static_cast<uint32_t>(m->currentFrame());
+    if (table_.scrub == ScrubRule::Turn16) {
+        wantedFrame_ = turnFrame(clickedFrame_, d, w);
+        m->stopAt(static_cast<int>(wantedFrame_));
+    } else {
+        wantedFrame_ = swingFrame(clickedFrame_, d, w);
+        if (wantedFrame_ >= 1 && wantedFrame_ <= 17) m->stopAt(static_cast<int>(wantedFrame_));
+    }
 }
 
 // [SECTION] inspection

@@ -90,6 +90,18 @@ private:
     void contOut();
     void endListDrag();
 
+    // [SECTION] wheel and keys
+    void wireKeyboard();
+    void listWheel(Event& e);
+    void panelKey(Event& e);
+    /// Moves the open part list by dy as its drag does: the same bounds, the mask kept on the window.
+    void scrollList(double dy);
+    /// Turns the shown model one frame towards the pupil's right (+1) or left (-1), as a scrub that
+    /// far does: clickedFrame and wantedFrame as the scrub sets them, the same turn and swing rules.
+    void turnOneFrame(int direction);
+    /// Whether a tap at the centre of o's part of the stage would reach o.
+    bool reachable(const DisplayObject* o) const;
+
     int indexOfButton(const DisplayObject* b) const;
 
     // [SECTION] read-along

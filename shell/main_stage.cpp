@@ -117,6 +117,10 @@ void MainStage::returnToMenu(Topic topic) {
 }
 
 void MainStage::onKey(Event& e) {
+    if (e.key == Key::CloseRequest) {
+        onCloseRequest(e);
+        return;
+    }
     if (e.key != Key::Back) return;
     e.preventDefault();
     const screen::Section* section = screen::sectionOf(currentLabel());
@@ -138,6 +142,14 @@ void MainStage::onKey(Event& e) {
             returnToMenu(section->topic);
             break;
     }
+}
+
+void MainStage::onCloseRequest(Event& e) {
+    // The window's close request asks as the close button does, but never stacks a second dialog.
+    e.preventDefault();
+    for (size_t i = 0; i < childCount(); ++i)
+        if (childAt(i)->className() == "mcExit") return;
+    openExitDialog();
 }
 
 void MainStage::openExitDialog() {

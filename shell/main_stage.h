@@ -58,6 +58,9 @@ private:
     /// A topic's back button: a click, then the action.
     void wireBackButton(const char* name, std::function<void()> action);
     void onKey(Event& e);
+    /// The window's close request (its button, Alt+F4, the desktop's quit): opens the exit dialog
+    /// as btnClose does, unless one is shown already.
+    void onCloseRequest(Event& e);
 
     screen::NavFields nav_;
     SettingWindow* windowSetting_ = nullptr;

@@ -53,6 +53,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::string why;
+    endSignals_ = std::make_unique<EndSignals>();  // before SDL starts, which would take the signals
     window_ = Window::open(config_, &why);
     if (!window_) {
         std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", why.c_str());
@@ -81,7 +82,9 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     services.random = [r = random_.get()] { return r->next(); };
     stage_ = std::make_unique<Stage>(std::move(services));
     if (!populate(*stage_)) return false;
-    input_ = std::make_unique<InputRouter>(*stage_);
+    presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [s = stage_.get()] { s->audio().pauseAll(); },
+                                                           .resume = [s = stage_.get()] { s->audio().resumeAll(); }});
+    input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
     updateGeometry();
     lastTurn_ = nextTick_ = nowMs();
     return true;
@@ -101,6 +104,7 @@ bool FrameLoop::step() {
     times_.begin(nowMs());
     pumpEvents();
     if (over()) return false;
+    window_->fitFrame(nowMs());
     times_.eventsEnd = times_.turnEnd = nowMs();
     bool ticked = turnIfDue();
     if (over()) return false;
@@ -130,7 +134,7 @@ void FrameLoop::pumpEvents() {
             waker_.pending->store(false);
             // A decoded narration starts now, not at the next turn.
             double a = nowMs();
-            if (mixer_) mixer_->update();
+            if (mixer_ && !presence_->paused()) mixer_->update();
             times_.audioMs += nowMs() - a;
         }
         windowEvent(ev);
@@ -138,7 +142,8 @@ void FrameLoop::pumpEvents() {
     }
 }
 
-// Window and application events: size, exposure, the render device, the app going to the background.
+// Window events: size, exposure, the render device. Minimising, focus and the background reach the
+// presence through the input router.
 void FrameLoop::windowEvent(const SDL_Event& ev) {
     if (ev.type == SDL_WINDOWEVENT) {
         switch (ev.window.event) {
@@ -151,8 +156,6 @@ void FrameLoop::windowEvent(const SDL_Event& ev) {
         }
     }
     if (ev.type == SDL_RENDER_DEVICE_RESET || ev.type == SDL_RENDER_TARGETS_RESET) renderer_->dropTextures();
-    if (mixer_ && ev.type == SDL_APP_WILLENTERBACKGROUND) mixer_->pauseAll();
-    if (mixer_ && ev.type == SDL_APP_DIDENTERFOREGROUND) mixer_->resumeAll();
 }
 
 // Pointer and keys to the stage, and what the loop does beyond that.
@@ -182,7 +185,8 @@ bool FrameLoop::turnIfDue() {
     if (now < nextTick_) return false;
     double elapsed = std::min(now - lastTurn_, kLongestTurnMs);
     lastTurn_ = now;
-    stage_->turn(elapsed);
+    // Away, the clock goes on but the stage holds: nothing jumps when the pupil comes back.
+    if (!presence_->paused()) stage_->turn(elapsed);
     if (stage_->exitRequested()) return true;
     ahead_.turned();
     nextTick_ += kFrameMs;
@@ -223,6 +227,7 @@ bool FrameLoop::watchStartup() {
     if (config_.exitAfterFirstFrame) return true;
     std::string why;
     if (mixer_ && !mixer_->open(&why)) writeTrace("audio: " + why + "; running without sound");
+    if (mixer_ && presence_->paused()) mixer_->pauseAll();
     return true;
 }
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/presence.h"
 #include "engine/random.h"
 #include "engine/sdl/ahead_schedule.h"
+#include "engine/sdl/end_signals.h"
 #include "engine/sdl/frame_report.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sdl/sdl_audio.h"
@@ -70,9 +72,10 @@ private:
     bool watchStartup();
     void prepareAhead();
     void updateGeometry();
-    bool over() const { return quit_ || !stage_ || stage_->exitRequested(); }
+    bool over() const { return quit_ || !stage_ || stage_->exitRequested() || EndSignals::raised(); }
 
     AppConfig config_;
+    std::unique_ptr<EndSignals> endSignals_;
     std::unique_ptr<Window> window_;
     Waker waker_;
     std::unique_ptr<MixerAudio> mixer_;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<SeededRandom> random_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<Stage> stage_;
+    std::unique_ptr<Presence> presence_;  // minimised or unfocused: no turns, the sound paused
     std::unique_ptr<InputRouter> input_;
 
     Letterbox letterbox_;

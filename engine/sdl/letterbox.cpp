@@ -35,14 +35,6 @@ Rect Letterbox::stageArea() const {
     return {l, t, std::round(offsetX + kStageWidth * scale) - l, std::round(offsetY + kStageHeight * scale) - t};
 }
 
-WindowSize startWindowSize(int w, int h) {
-    constexpr WindowSize smallest{540, 960};
-    // Heights in steps of 16 keep the width whole: 9 x 16 points for every step.
-    int steps = std::min(w / 9, h / 16);
-    if (steps * 16 < smallest.h) return smallest;
-    return {steps * 9, steps * 16};
-}
-
 bool Letterbox::insideStage(Point p) { return Rect{0, 0, kStageWidth, kStageHeight}.contains(p); }
 
 }  // namespace jt::sdl

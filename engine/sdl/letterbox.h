@@ -31,12 +31,4 @@ struct Letterbox {
     static bool insideStage(Point stage);
 };
 
-struct WindowSize {
-    int w = 0, h = 0;
-};
-
-/// The window to open on a screen area of w x h points: the largest with the stage's proportions that
-/// fits, and 540 x 960 when nothing that large fits (or the area is unknown).
-WindowSize startWindowSize(int w, int h);
-
 }  // namespace jt::sdl

@@ -24,11 +24,15 @@ void InputRouter::mouseMove(Point points) {
 }
 
 void InputRouter::mouseDown(Point points) {
-    if (!fingerDown_) press(fromPoints(points));
+    if (fingerDown_) return;
+    mouseDown_ = true;
+    press(fromPoints(points));
 }
 
 void InputRouter::mouseUp(Point points) {
-    if (!fingerDown_) stage_.pointerUp(fromPoints(points));
+    if (fingerDown_) return;
+    mouseDown_ = false;
+    stage_.pointerUp(fromPoints(points));
 }
 
 void InputRouter::fingerDown(int64_t finger, Point fraction) {
@@ -51,17 +55,68 @@ void InputRouter::fingerUp(int64_t finger, Point fraction) {
 }
 
 InputAction InputRouter::key(Key k) {
+    if ((k == Key::Enter || k == Key::Space) && (mouseDown_ || fingerDown_)) return InputAction::None;
     if (stage_.keyDown(k)) return InputAction::None;
     if (k == Key::ToggleFullscreen) return InputAction::ToggleFullscreen;
     if (k == Key::Back) return InputAction::SystemBack;
+    if (k == Key::CloseRequest) return InputAction::Quit;
     return InputAction::None;
 }
 
+void InputRouter::wheel(Point points, double steps) {
+    if (fingerDown_ || steps == 0) return;
+    // A keyboard press may have left the stage's pointer on a button: the wheel acts where the mouse is.
+    Point p = fromPoints(points);
+    if (!Letterbox::insideStage(p)) return;  // as a press there: nothing is shown in the bars
+    if (p.x != stage_.pointer().x || p.y != stage_.pointer().y) stage_.pointerMove(p);
+    stage_.wheel(steps);
+}
+
+void InputRouter::windowState(const SDL_Event& e) {
+    if (!presence_) return;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) presence_->appBackground(true);
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) presence_->appBackground(false);
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: presence_->windowMinimised(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: presence_->windowMinimised(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: presence_->windowFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: presence_->windowFocused(true); break;
+        default: break;
+    }
+}
+
+namespace {
+
+// The keys of the stage; repeat says whether holding the key down repeats it.
+struct KeyRow {
+    SDL_Keycode sdl;
+    Key key;
+    bool repeats;
+};
+
+constexpr KeyRow kKeys[] = {
+    {SDLK_ESCAPE, Key::Back, false},       {SDLK_BACKSPACE, Key::Back, false},  {SDLK_AC_BACK, Key::Back, false},
+    {SDLK_F11, Key::ToggleFullscreen, false},
+    {SDLK_TAB, Key::Tab, true},            {SDLK_RETURN, Key::Enter, false},    {SDLK_KP_ENTER, Key::Enter, false},
+    {SDLK_SPACE, Key::Space, false},       {SDLK_UP, Key::Up, true},            {SDLK_DOWN, Key::Down, true},
+    {SDLK_LEFT, Key::Left, true},          {SDLK_RIGHT, Key::Right, true},      {SDLK_PAGEUP, Key::PageUp, true},
+    {SDLK_PAGEDOWN, Key::PageDown, true},  {SDLK_HOME, Key::Home, false},       {SDLK_END, Key::End, false},
+};
+
+}  // namespace
+
 InputAction InputRouter::handle(const SDL_Event& e) {
+    windowState(e);
     switch (e.type) {
-        case SDL_QUIT: return InputAction::Quit;
+        // A close request arrives twice (the window's, then the application's): the lesson opens one
+        // dialog and lets the second go.
+        case SDL_QUIT: return key(Key::CloseRequest);
         case SDL_WINDOWEVENT:
-            return e.window.event == SDL_WINDOWEVENT_CLOSE ? InputAction::Quit : InputAction::None;
+            return e.window.event == SDL_WINDOWEVENT_CLOSE ? key(Key::CloseRequest) : InputAction::None;
         // Touches may also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) mouseMove({double(e.motion.x), double(e.motion.y)});
@@ -77,11 +132,22 @@ InputAction InputRouter::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN: fingerDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
         case SDL_FINGERMOTION: fingerMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
         case SDL_FINGERUP: fingerUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            double steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            wheel({double(e.wheel.mouseX), double(e.wheel.mouseY)}, steps);
+            break;
+        }
         case SDL_KEYDOWN: {
-            if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) return key(Key::Back);
-            if (k == SDLK_F11) return key(Key::ToggleFullscreen);
+            for (const KeyRow& row : kKeys) {
+                if (row.sdl != k) continue;
+                if (e.key.repeat && !row.repeats) return InputAction::None;
+                if (row.key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) return key(Key::BackTab);
+                return key(row.key);
+            }
+            if (e.key.repeat) break;
             return key(Key::Other);
         }
         default: break;

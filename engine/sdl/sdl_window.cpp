@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/window_icon.h"
 
 #if defined(_WIN32)
 #define JT_GLAPI __stdcall
@@ -84,16 +85,17 @@ std::unique_ptr<Window> Window::open(const AppConfig& config, std::string* why) 
     if (!driverAsked && !videoDriverShows(SDL_GetCurrentVideoDriver()))
         return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    WindowSize size{config.windowWidth, config.windowHeight};
-    if (size.w <= 0 || size.h <= 0) {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-        size = startWindowSize(usable.w, usable.h);
-    }
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                                  size.h, flags);
+    // The frame is not known yet: the window opens as if it had none and fitFrame() corrects it.
+    ScreenArea usable = usableScreenArea();
+    FirstWindow first = firstWindow(usable, FrameBorders{});
+    if (config.windowWidth > 0 && config.windowHeight > 0) first = {config.windowWidth, config.windowHeight};
+    if (config.fullscreen || first.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), first.placed ? first.x : int(SDL_WINDOWPOS_CENTERED),
+                                  first.placed ? first.y : int(SDL_WINDOWPOS_CENTERED), first.w, first.h, flags);
     if (!w->window_) return fail(SDL_GetError());
+    w->fit_ = std::make_unique<FirstWindowFit>(w->window_, usable, first);
+    // Without it the window keeps what the desktop lends it; nothing else depends on it.
+    setWindowIcon(w->window_, nullptr);
     w->renderer_ = createRenderer(w->window_, config.renderer);
     if (!w->renderer_) return fail(SDL_GetError());
     return w;
@@ -112,6 +114,10 @@ Letterbox Window::letterbox() const {
 }
 
 void Window::pointSize(int* w, int* h) const { SDL_GetWindowSize(window_, w, h); }
+
+void Window::fitFrame(double nowMs) {
+    if (fit_ && !fit_->done()) fit_->check(nowMs);
+}
 
 void Window::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sdl/letterbox.h"
+#include "engine/sdl/window_size.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -33,11 +34,15 @@ public:
     void pointSize(int* w, int* h) const;
     /// Switches desktop fullscreen on or off.
     void toggleFullscreen();
+    /// Called every turn: in the first seconds, places the window again once the window manager has
+    /// told the frame it draws around it, so that the frame fits the screen too.
+    void fitFrame(double nowMs);
 
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FirstWindowFit> fit_;
 };
 
 }  // namespace jt::sdl

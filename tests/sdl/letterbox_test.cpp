@@ -53,24 +53,5 @@ TEST(Letterbox, EmptyWindowMapsEveryPointOffTheStage) {
     EXPECT_FALSE(Letterbox::insideStage(lb.toStage({0, 0})));
 }
 
-TEST(StartWindowSize, TheLargestStageShapeThatFitsAndNeverSmallerThanHalfTheStage) {
-    struct Case {
-        int screenW, screenH, w, h;
-    };
-    const Case cases[] = {
-        {1280, 1024, 576, 1024},   // landscape desktop: the height decides
-        {1920, 1080, 603, 1072},   // the width stays whole: 9 x 16 point steps
-        {1080, 1920, 1080, 1920},  // a portrait screen of the stage's shape
-        {800, 2400, 792, 1408},    // a tall phone: the width decides
-        {1024, 768, 540, 960},     // nothing large enough fits
-        {0, 0, 540, 960},          // the screen's size is unknown
-    };
-    for (const Case& c : cases) {
-        WindowSize s = startWindowSize(c.screenW, c.screenH);
-        EXPECT_EQ(s.w, c.w) << c.screenW << "x" << c.screenH;
-        EXPECT_EQ(s.h, c.h) << c.screenW << "x" << c.screenH;
-    }
-}
-
 }  // namespace
 }  // namespace jt::sdl
