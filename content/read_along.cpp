@@ -8,6 +8,9 @@ namespace {
 
 // The marker reaches a little past the sentence's first and last letters.
 constexpr double kMarkerPad = 6;
+constexpr const char* kSpeakingSign = "mcSpeakingSign";
+// The sign's waves step on every this many ms of the sound.
+constexpr double kSignStepMs = 250;
 // Drawn over the text, the marker lets it show through until the repeated words are drawn above.
 constexpr double kMarkerAlpha = 0.75;
 
@@ -44,6 +47,29 @@ void ReadAlong::setCard(Clip* card) {
     items_.clear();
 }
 
+void ReadAlong::setSign(Clip* sign) {
+    sign_ = sign;
+    this->sign(-1);
+}
+
+void ReadAlong::placeSign(Point at) {
+    Stage* stage = owner_.stage();
+    if (sign_ || !stage) return;
+    std::unique_ptr<Clip> sign = stage->make(kSpeakingSign);
+    if (!sign) return;
+    sign->setPointerTarget(false);
+    sign->setX(at.x);
+    sign->setY(at.y);
+    setSign(static_cast<Clip*>(owner_.addChild(std::move(sign))));
+}
+
+void ReadAlong::sign(double positionMs) {
+    const NarrationTiming* t = timingOf(file_);
+    speaking_ = positionMs >= 0 && (!t || positionMs < t->lengthMs());
+    const int frame = speaking_ ? 2 + int(positionMs / kSignStepMs) % 3 : 1;
+    if (Clip* s = sign_.get(); s && s->currentFrame() != frame) s->stopAt(frame);
+}
+
 void ReadAlong::follow(const std::string& narrationFile) {
     file_ = narrationFile;
     playback_ = narrator_.playback ? narrator_.playback() : 0;
@@ -66,6 +92,7 @@ void ReadAlong::follow(const std::string& narrationFile) {
             });
     }
     show(std::nullopt);
+    sign(-1);
     stepper_->run(playback_ != 0);
 }
 
@@ -86,6 +113,7 @@ void ReadAlong::step() {
     Stage* stage = owner_.stage();
     // -1 before the sound has been decoded, and again once it has ended or been stopped.
     double at = stage ? stage->audio().position(playback_) : -1;
+    double heardAt = -1;
     heard_ = heard_ || at >= 0;
     if (!narrator_.playback || narrator_.playback() != playback_ || (heard_ && at < 0)) {
         // Another narration holds the channel, or this one is over: nothing more to follow.
@@ -93,7 +121,9 @@ void ReadAlong::step() {
         stepper_->run(false);
     } else if (at >= 0 && (!narrator_.on || narrator_.on())) {
         if (const NarrationTiming* t = timingOf(file_)) now = t->sentenceAt(at);
+        heardAt = at;
     }
+    sign(heardAt);
     if (now != sentence_) {
         show(now);
         return;

@@ -50,6 +50,12 @@ public:
     /// Follows the playback the narrator channel holds now, a narration of this file
     /// ("mp3/NAME.mp3"); its timing is read once per file.
     void follow(const std::string& narrationFile);
+    /// The speaking sign: shown (its frames 2 to 4, stepped with the sound) while the narration is
+    /// heard, on its frame 1 (nothing) otherwise. Null: none.
+    void setSign(Clip* sign);
+    /// Makes the speaking sign (class mcSpeakingSign) on the owner at `at`, above the owner's other
+    /// children and passing the pointer through; once: later calls keep the first sign.
+    void placeSign(Point at);
     /// Told whenever the sentence being spoken changes: its text, or none.
     void onSentence(std::function<void(std::optional<std::string_view>)> told) { told_ = std::move(told); }
 
@@ -57,6 +63,8 @@ public:
     std::optional<std::string> spoken() const;
     /// The sentence lit on the card now, or none.
     std::optional<std::string> lit() const { return lit_; }
+    /// The narration is being heard: it plays, the narrator is on, it has not reached its end.
+    bool speaking() const { return speaking_; }
 
 private:
     class Stepper;
@@ -67,6 +75,7 @@ private:
 
     void step();
     void show(std::optional<size_t> sentence);
+    void sign(double positionMs);
     void light(const NarrationTiming& t, size_t sentence);
     void unlight();
     TextField* fieldShowing(const std::string& text) const;
@@ -84,6 +93,8 @@ private:
     PlaybackId playback_ = 0;
     bool heard_ = false;  // the device has reported a position of the playback
     std::optional<size_t> sentence_;
+    bool speaking_ = false;
+    WeakRef<Clip> sign_;
 
     // what is lit: the layer on the card, the field it repeats, that field's text when lit
     WeakRef<DisplayObject> layer_;

@@ -55,9 +55,17 @@ void Page::narrateIfShown() {
     if (narrator_ && link().currentLabel() == row_.label) narrate();
 }
 
+namespace {
+// Beside the card's top on the circulation system pages (as on the panels); on the other pages, in the
+// bottom corner over the picture band, clear of the scroll gauge above it.
+constexpr Point kSignBesideCard{1000, 904};
+constexpr Point kSignInCorner{900, 1790};
+}  // namespace
+
 void Page::narrate() {
     link().playNarration(*narrator_);
     readAlong_.setCard(card_ ? card_ : this);
+    readAlong_.placeSign(row_.textSource ? kSignBesideCard : kSignInCorner);
     readAlong_.follow(row_.narrationFile);
 }
 
@@ -71,6 +79,7 @@ std::optional<FieldValue> Page::field(const std::string& name) const {
     if (row_.textSource && name == "myXML")
         return loaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
     if (name == "litSentence") return fieldText(readAlong_.lit());
+    if (name == "speaking") return FieldValue{readAlong_.speaking()};
     if (name == row_.narrationField) return FieldValue{std::string(row_.narrationFile)};
     return std::nullopt;
 }

@@ -418,9 +418,13 @@ void OrganPanel::endListDrag() {
 
 // [SECTION] read-along
 
+// Right of the card's top, under the title button's end: clear of the title, the card and its gauge.
+constexpr Point kSignAt{1000, 904};
+
 void OrganPanel::narrate(int i) {
     link().playNarration(*narrators_[i]);
     readAlong_.setCard(infoPart_);
+    readAlong_.placeSign(kSignAt);
     readAlong_.follow(table_.entries[i].narration);
 }
 
@@ -491,6 +495,7 @@ void OrganPanel::turnOneFrame(int direction) {
 std::optional<FieldValue> OrganPanel::field(const std::string& name) const {
     if (name == "cekClick") return FieldValue{static_cast<double>(cekClick_)};
     if (name == "litSentence") return fieldText(readAlong_.lit());
+    if (name == "speaking") return FieldValue{readAlong_.speaking()};
     if (name == "cekTitle") return FieldValue{cekTitle_};
     if (auto v = info_.field(name)) return v;
     if (name == "clickedMouseX") return FieldValue{static_cast<double>(clickedMouseX_)};

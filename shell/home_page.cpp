@@ -24,9 +24,12 @@ void HomePage::setUp() {
     stage()->trace(std::to_string(homeParent.narratorSwitch()));
     homeParent.playNarration(*naratorHome_);
     stage()->trace("play");
+    startCaptions();
 }
 
 void HomePage::choose(const char* menu) {
+    caption(std::nullopt);
+    captions_.onSentence(nullptr);  // the guide flies out: no more captions
     cekArahHome_ = menu;
     playFrom("out");
 }
@@ -41,8 +44,41 @@ void HomePage::leave() {
     st->trace("stop");
 }
 
+// [SECTION] captions
+
+// Beside the guide, clear of the title, the buttons and the guide's face; the tail points at its mouth.
+constexpr Point kBubbleAt{24, 500};
+constexpr Point kSignAt{310, 468};
+
+void HomePage::startCaptions() {
+    std::unique_ptr<Clip> bubble = stage()->make("mcCaptionBubble");
+    std::unique_ptr<Clip> sign = stage()->make("mcSpeakingSign");
+    if (!bubble || !sign) return;
+    bubble->setPointerTarget(false);
+    sign->setPointerTarget(false);
+    bubble->setX(kBubbleAt.x);
+    bubble->setY(kBubbleAt.y);
+    bubble->setVisible(false);
+    sign->setX(kSignAt.x);
+    sign->setY(kSignAt.y);
+    bubble_ = static_cast<Clip*>(addChild(std::move(bubble)));
+    captCaption_ = bubble_ ? bubble_->child<TextField>("captCaption") : nullptr;
+    captions_.setSign(static_cast<Clip*>(addChild(std::move(sign))));
+    captions_.onSentence([this](std::optional<std::string_view> s) { caption(s); });
+    captions_.follow("mp3/Home.mp3");
+}
+
+void HomePage::caption(std::optional<std::string_view> sentence) {
+    if (captCaption_) captCaption_->setText(std::string(sentence.value_or("")));
+    if (bubble_) bubble_->setVisible(sentence.has_value());
+}
+
 std::optional<FieldValue> HomePage::field(const std::string& name) const {
     if (name == "cekArahHome") return fieldText(cekArahHome_);
+    if (name == "caption")
+        return bubble_ && bubble_->visible() && captCaption_ ? FieldValue{captCaption_->text()}
+                                                              : FieldValue{std::monostate{}};
+    if (name == "speaking") return FieldValue{captions_.speaking()};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "content/read_along.h"
 #include "engine/sound.h"
 #include "screen/screen.h"
 
@@ -21,11 +22,19 @@ private:
     void choose(const char* menu);
     void leave();
 
+    // [SECTION] captions: the guide says the narration's sentences in a bubble, with a speaking sign
+    void startCaptions();
+    void caption(std::optional<std::string_view> sentence);
+
     Clip* btnHomeAI_ = nullptr;
     Clip* btnHomePD_ = nullptr;
     Clip* btnHomeSet_ = nullptr;
     std::optional<std::string> cekArahHome_;
     std::unique_ptr<Sound> naratorHome_;
+    content::ReadAlong captions_{*this, {[this] { return link().narratorPlayback(); },
+                                         [this] { return link().narratorSwitch() == 1; }}};
+    Clip* bubble_ = nullptr;
+    TextField* captCaption_ = nullptr;
 };
 
 }  // namespace jt::shell

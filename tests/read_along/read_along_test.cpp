@@ -48,6 +48,7 @@ public:
     }
     /// Lets virtual time run to ms after the narration started.
     void at(double ms) { host.wait(std::max(0.0, t0 + ms - host.now())); }
+    void wait(double ms) { host.wait(ms); }
     std::string lit() { return field("subScreen", "litSentence"); }
     Lines traced() { return trace(); }
     static std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -186,6 +187,53 @@ TEST_F(ReadAlongTest, ANarrationStoppedByAnotherScreenIsNoLongerFollowed) {
     link->playNarration(other);
     frames(1);
     EXPECT_EQ(lit(), "null");
+}
+
+TEST_F(ReadAlongTest, TheHomeGuideCaptionsEachSentenceInTurnWithItsSign) {
+    frames(1);
+    t0 = host.now();  // the home narration starts on the home page's first frame
+    frames(1);
+    const NarrationTiming t = timingOf(JT_ASSETS_DIR, "mp3/Home.mp3");
+    const auto& s = t.sentences();
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(field("pageHome", "caption"), "null");
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double end = i + 1 < s.size() ? s[i + 1].startMs : t.lengthMs();
+        at((s[i].startMs + end) / 2);
+        EXPECT_EQ(field("pageHome", "caption"), quoted(t.text(i))) << "sentence " << i;
+        EXPECT_EQ(field("pageHome", "speaking"), "true") << "sentence " << i;
+        EXPECT_GE(clip("pageHome.@mcSpeakingSign")->currentFrame(), 2) << "the sign shows while the guide speaks";
+    }
+    EXPECT_EQ(field("pageHome", "caption"), quoted("Ayo, kita mulai menjelajah!"));
+    at(t.lengthMs() + 100);
+    EXPECT_EQ(field("pageHome", "caption"), "null");
+    EXPECT_EQ(field("pageHome", "speaking"), "false");
+    EXPECT_EQ(clip("pageHome.@mcSpeakingSign")->currentFrame(), 1);
+}
+
+TEST_F(ReadAlongTest, TheHomeCaptionGoesWithTheNarratorAndWhenThePageIsLeft) {
+    startHome();
+    wait(3000);
+    ASSERT_NE(field("pageHome", "caption"), "null");
+    toggleNarrator();
+    frames(1);
+    EXPECT_EQ(field("pageHome", "caption"), "null");
+    EXPECT_EQ(field("pageHome", "speaking"), "false");
+    toggleNarrator();
+    frames(1);
+    EXPECT_NE(field("pageHome", "caption"), "null");
+    tap("pageHome.btnHomeAI");  // the guide flies out: the caption goes at once
+    EXPECT_EQ(field("pageHome", "caption"), "null");
+}
+
+TEST_F(ReadAlongTest, APanelShowsItsSpeakingSignWhileItsNarrationIsHeard) {
+    openAndHear("AIHidungAll", "mp3/AI-Hidung_0.mp3");
+    at(500);
+    EXPECT_EQ(field("subScreen", "speaking"), "true");
+    EXPECT_GE(clip("subScreen.@mcSpeakingSign")->currentFrame(), 2);
+    at(timingOf(JT_ASSETS_DIR, "mp3/AI-Hidung_0.mp3").lengthMs() + 100);
+    EXPECT_EQ(field("subScreen", "speaking"), "false");
+    EXPECT_EQ(clip("subScreen.@mcSpeakingSign")->currentFrame(), 1);
 }
 
 // A private copy of the assets whose timing of the nose narration is damaged (null: missing).

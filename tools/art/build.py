@@ -19,6 +19,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import icons  # noqa: E402
 import quiz  # noqa: E402
+import readalong  # noqa: E402
 import pages  # noqa: E402
 import panels  # noqa: E402
 import tables  # noqa: E402
@@ -1022,6 +1023,7 @@ def main():
     quiz.build(sys.modules[__name__])
     pages.build(sys.modules[__name__])
     panels.build(sys.modules[__name__])
+    readalong.build(sys.modules[__name__])
     LIB.mkdir(parents=True, exist_ok=True)
     for name, syms in LIBRARY.items():
         body = "\n".join(s.xml() for s in syms)
