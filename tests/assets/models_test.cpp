@@ -174,6 +174,36 @@ TEST_P(ModelsTest, EveryFrameShowsItsOwnPictureDifferentFromItsNeighbours) {
     }
 }
 
+// The whole ear's small parts carry their name and a leader line over the frames; the label stays
+// inside the model's box, so the model shows as large as before and its scrub rule is unchanged.
+TEST(ModelLabels, TheWholeEarsSmallPartsAreNamedOnEveryFrameWithoutGrowingTheModel) {
+    std::string error;
+    std::unique_ptr<jt::app::Lesson> lesson = jt::app::loadLesson(kAssets, error);
+    ASSERT_NE(lesson, nullptr) << error;
+    const std::pair<const char*, const char*> parts[] = {{"mc3DTelingaAll4", "Gendang Telinga"},
+                                                         {"mc3DTelingaAll5", "Tulang-tulang Pendengaran"},
+                                                         {"mc3DTelingaAll8", "Sakulus & Utrikulus"}};
+    for (const auto& [cls, name] : parts) {
+        std::unique_ptr<jt::Clip> clip = lesson->library->make(cls);
+        ASSERT_NE(clip, nullptr) << cls;
+        EXPECT_EQ(clip->totalFrames(), 16) << cls;
+        int named = 0;
+        for (int f = 1; f <= clip->totalFrames(); ++f) {
+            clip->stopAt(f);
+            EXPECT_EQ(clip->width(), 640) << cls << " frame " << f;
+            EXPECT_EQ(clip->height(), 640) << cls << " frame " << f;
+            for (size_t i = 0; i < clip->childCount(); ++i) {
+                auto* t = dynamic_cast<const jt::TextField*>(clip->childAt(i));
+                if (!t) continue;
+                EXPECT_EQ(t->text(), name) << cls << " frame " << f;
+                EXPECT_FALSE(clip->childAt(i)->pointerTarget());
+                ++named;
+            }
+        }
+        EXPECT_GE(named, 12) << cls << ": the name shows while the part is in sight, on most of the turn";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, ModelsTest, ::testing::ValuesIn(classes()),
                          [](const ::testing::TestParamInfo<Clazz>& i) { return i.param.name; });
 
