@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/lesson.h"
+#include "app/soak_backend.h"
 #include "engine/clip.h"
 #include "engine/diagnostics.h"
 #include "engine/format.h"
@@ -177,10 +178,9 @@ std::string textOf(const DisplayObject* o) {
     return t ? t->text() : "";
 }
 
-// A narration: any sound of mp3/ but the music and the effects, whose names start with "_".
-bool isNarration(const std::string& path) { return path.rfind("mp3/", 0) == 0 && path.rfind("mp3/_", 0) != 0; }
-
 }  // namespace
+
+bool isNarration(const std::string& path) { return path.rfind("mp3/", 0) == 0 && path.rfind("mp3/_", 0) != 0; }
 
 // [SECTION] session
 
@@ -193,7 +193,32 @@ SoakSession::SoakSession(const Lesson& lesson, const std::filesystem::path& asse
 
 SoakSession::~SoakSession() = default;
 
-bool SoakSession::ended() const { return host_->stage().exitRequested(); }
+bool SoakTarget::ended() { return stage().exitRequested(); }
+
+Stage& SoakSession::stage() { return host_->stage(); }
+std::vector<std::string> SoakSession::takeTrace() { return host_->takeTrace(); }
+double SoakSession::now() const { return host_->now(); }
+
+std::vector<std::pair<PlaybackId, std::string>> SoakSession::narrations() {
+    const headless::RecordingAudio& audio = host_->audio();
+    for (PlaybackId id = scanned_ + 1;; ++id) {
+        const auto* p = audio.playback(id);
+        if (!p) break;
+        scanned_ = id;
+        if (isNarration(p->path)) live_.insert(id);
+    }
+    std::vector<std::pair<PlaybackId, std::string>> out;
+    for (auto it = live_.begin(); it != live_.end();) {
+        const auto* p = audio.playback(*it);
+        if (p && p->playing) {
+            out.emplace_back(*it, p->path);
+            ++it;
+        } else {
+            it = live_.erase(it);
+        }
+    }
+    return out;
+}
 
 void SoakSession::apply(const std::string& command) {
     std::istringstream in(command);
@@ -232,8 +257,6 @@ struct SoakChecker::State {
     std::map<const DisplayObject*, Seen> seen;
     // A panel's row as first seen, by panel class and part index: the same on every road to it.
     std::map<std::string, std::string> rows;
-    std::set<PlaybackId> liveNarrations;
-    PlaybackId scanned = 0;
     uint64_t checks = 0;
 
     // What is known of an object; learnt now when it is new (or a new object at a freed one's address).
@@ -261,15 +284,14 @@ struct SoakChecker::State {
 SoakChecker::SoakChecker(const Lesson& lesson) : s_(std::make_unique<State>(lesson)) {}
 SoakChecker::~SoakChecker() = default;
 
-std::vector<std::string> SoakChecker::check(SoakSession& session) {
+std::vector<std::string> SoakChecker::check(SoakTarget& session) {
     std::vector<std::string> faults;
     auto fault = [&](const std::string& f) { faults.push_back(f); };
-    headless::Host& host = session.host();
     Clip& main = session.main();
     State& st = *s_;
 
     // No misuse: the engine reports every programming mistake as an "error: " trace line.
-    for (const std::string& line : host.takeTrace())
+    for (const std::string& line : session.takeTrace())
         if (line.rfind("error:", 0) == 0) fault("misuse: " + line);
 
     // Exactly one section, and exactly its screen.
@@ -346,23 +368,13 @@ std::vector<std::string> SoakChecker::check(SoakSession& session) {
     // At most one narration playing. The only overlap the lesson's rules allow (a panel whose document
     // arrives after the pupil already chose an entry starts narration 0 without stopping the other) is
     // closed by the panels, which undo that early choice first; so none is excused here.
-    for (PlaybackId id = st.scanned + 1;; ++id) {
-        const auto* p = host.audio().playback(id);
-        if (!p) break;
-        st.scanned = id;
-        if (isNarration(p->path)) st.liveNarrations.insert(id);
-    }
-    for (auto it = st.liveNarrations.begin(); it != st.liveNarrations.end();) {
-        const auto* p = host.audio().playback(*it);
-        it = (p && p->playing) ? std::next(it) : st.liveNarrations.erase(it);
-    }
-    if (st.liveNarrations.size() > 1) {
+    if (auto playing = session.narrations(); playing.size() > 1) {
         std::string list;
-        for (PlaybackId id : st.liveNarrations) list += " " + host.audio().playback(id)->path;
-        fault("narration: " + std::to_string(st.liveNarrations.size()) + " playing:" + list);
+        for (const auto& [id, path] : playing) list += " " + path;
+        fault("narration: " + std::to_string(playing.size()) + " playing:" + list);
     }
 
-    const double now = host.now();
+    const double now = session.now();
     forEach(main, [&](DisplayObject& o) {
         // Panels: whatever answers cekClick.
         if (auto click = o.field("cekClick")) {
@@ -527,11 +539,12 @@ std::vector<Target> targets(DisplayObject& root) {
 
 class Pupil {
 public:
-    explicit Pupil(uint64_t seed) : rnd_(seed) {}
+    Pupil(uint64_t seed, bool quick) : rnd_(seed), quick_(quick) {}
 
-    Event next(SoakSession& s) {
-        double r = rnd_.next();
+    Event next(SoakTarget& s) {
         auto all = targets(s.main());
+        if (quick_ && rnd_.next() < kQuickShare) return burst(all);
+        double r = rnd_.next();
         // Buttons and options are favoured; the exit dialog's yes and the close button seldom taken,
         // so that runs last.
         std::vector<double> weights;
@@ -596,10 +609,54 @@ public:
         return e;
     }
     void newRun() { held_ = false; }
+    /// Per button: how often a press on it was followed by Back within 200 ms in a burst.
+    const std::map<std::string, uint64_t>& quickBacks() const { return quickBacks_; }
 
 private:
+    static constexpr double kQuickShare = 0.08;
+
+    // A quick burst: a press on a button, then two to five more taps on buttons or Back presses,
+    // each 0 to 200 ms after the one before. The targets are those shown when the burst starts, as a
+    // pupil taps again where a button just was; a press sometimes stays down until the burst ends.
+    Event burst(const std::vector<Target>& all) {
+        std::vector<const Target*> buttons;
+        for (const Target& t : all)
+            if (t.name.rfind("btn", 0) == 0 && t.name != "btnYa" && t.name != "btnClose") buttons.push_back(&t);
+        Event e;
+        std::string pressed;  // the button of the last press, while Back may still come quickly after it
+        double since = 0;
+        bool down = false;
+        const int steps = 2 + int(rnd_.next() * 5);
+        for (int k = 0; k < steps; ++k) {
+            if (k > 0) {
+                int ms = int(rnd_.next() * 201);
+                e.push_back("wait " + std::to_string(ms));
+                since += ms;
+            }
+            if (k > 0 && (buttons.empty() || rnd_.next() < 0.5)) {
+                e.push_back("back");
+                if (!pressed.empty() && since <= 200) ++quickBacks_[pressed];
+                pressed.clear();
+                continue;
+            }
+            if (buttons.empty()) break;
+            if (down) e.push_back("release");
+            const Target& t = *buttons[size_t(rnd_.next() * double(buttons.size())) % buttons.size()];
+            e.push_back(pointerAt({t.at.x + (rnd_.next() - 0.5) * 10, t.at.y + (rnd_.next() - 0.5) * 10}));
+            e.push_back("press");
+            down = rnd_.next() < 0.3;
+            if (!down) e.push_back("release");
+            pressed = t.name;
+            since = 0;
+        }
+        if (down) e.push_back("release");
+        return e;
+    }
+
     SeededRandom rnd_;
+    bool quick_;
     bool held_ = false;
+    std::map<std::string, uint64_t> quickBacks_;
 };
 
 // [SECTION] crashes and hangs: the run so far is written out before the process ends
@@ -645,9 +702,18 @@ std::string kind(const std::string& fault) { return fault.substr(0, fault.find('
 
 // Replays events on a fresh launch; the index of the event after which a fault of that kind shows,
 // or -1.
+// A fresh launch on the backends the options name; null with the reason when they do not start.
+std::unique_ptr<SoakTarget> launch(const Lesson& lesson, const SoakOptions& opt, uint64_t seed, std::string& error) {
+    if (opt.real) return openRealSession(lesson, opt.assets, seed, error);
+    return std::make_unique<SoakSession>(lesson, opt.assets, seed);
+}
+
 long firstFault(const Lesson& lesson, const SoakOptions& opt, uint64_t seed, const std::vector<Event>& events,
                 const std::string& wanted, std::string* message, std::string* section = nullptr) {
-    SoakSession s(lesson, opt.assets, seed);
+    std::string error;
+    auto session = launch(lesson, opt, seed, error);
+    if (!session) return -1;
+    SoakTarget& s = *session;
     SoakChecker checker(lesson);
     for (size_t i = 0; i < events.size() && !s.ended(); ++i) {
         for (const auto& c : events[i]) s.apply(c);
@@ -712,6 +778,14 @@ std::string inspect(const std::string& kind, const std::string& section) {
     return out;
 }
 
+// The comment that says how to replay a run.
+std::string replayLine(const SoakOptions& opt, uint64_t seed) {
+    if (opt.real)
+        return "# replay on the real backends: jelajah-soak --real --replay FILE --lesson-seed " + std::to_string(seed) +
+               "\n";
+    return "# replay: jelajah-tubuh --headless --seed " + std::to_string(seed) + " --script FILE\n";
+}
+
 std::string scenario(const std::vector<Event>& events, const std::string& header) {
     std::string out = header;
     for (const auto& e : events)
@@ -721,22 +795,62 @@ std::string scenario(const std::vector<Event>& events, const std::string& header
 
 }  // namespace
 
+uint64_t replaySoak(const Lesson& lesson, const SoakOptions& opt, uint64_t lessonSeed, std::istream& script,
+                    std::ostream& out) {
+    setMisuseAborts(false);
+    installCrashHandlers();
+    std::string error;
+    auto session = launch(lesson, opt, lessonSeed, error);
+    if (!session) {
+        out << "soak: the lesson did not start: " << error << "\n";
+        return 1;
+    }
+    SoakChecker checker(lesson);
+    uint64_t events = 0, faults = 0;
+    g_crashText = replayLine(opt, lessonSeed);
+    for (std::string line; std::getline(script, line) && !session->ended();) {
+        std::string cmd = line.substr(0, line.find(' '));
+        if (cmd != "pointer" && cmd != "press" && cmd != "release" && cmd != "back" && cmd != "frames" &&
+            cmd != "wait" && cmd != "loads")
+            continue;
+        g_crashText += line + "\n";
+        session->apply(line);
+        ++events;
+        for (const std::string& f : checker.check(*session)) {
+            ++faults;
+            out << "fault " << faults << " after command " << events << " (" << line << "): " << f << "\n";
+        }
+    }
+    g_crashText.clear();
+    out << events << " events, " << faults << " faults\n";
+    return faults;
+}
+
 SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& out) {
     setMisuseAborts(false);
     installCrashHandlers();
     SoakReport report;
-    Pupil pupil(opt.seed);
+    Pupil pupil(opt.seed, opt.quick);
     out << "soak: seed " << opt.seed << ", " << opt.events << " events, runs of at most " << opt.runEvents
-        << " events\n";
+        << " events" << (opt.real ? ", on the real backends" : "") << (opt.quick ? ", with quick bursts" : "")
+        << "\n";
     std::map<std::string, uint64_t> tally;  // faults by their message up to the first parenthesis
     while (report.events < opt.events) {
         const uint64_t run = report.runs++;
         const uint64_t seed = runSeed(opt.seed, run);
-        SoakSession session(lesson, opt.assets, seed);
+        std::string error;
+        auto launched = launch(lesson, opt, seed, error);
+        if (!launched) {
+            out << "soak: the lesson did not start: " << error << "\n";
+            ++report.faults;
+            report.faultMessages.push_back("start: " + error);
+            break;
+        }
+        SoakTarget& session = *launched;
         SoakChecker checker(lesson);
         pupil.newRun();
         std::vector<Event> events;
-        g_crashText = "# jelajah-tubuh --headless --seed " + std::to_string(seed) + " --script FILE\n";
+        g_crashText = replayLine(opt, seed);
         for (uint64_t k = 0; k < opt.runEvents && report.events < opt.events && !session.ended(); ++k) {
             Event e = pupil.next(session);
             for (const auto& c : e) g_crashText += c + "\n";
@@ -763,7 +877,7 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
             header << "# soak fault " << report.faults << ": " << message << "\n"
                    << "# soak seed " << opt.seed << ", run " << run << ", event " << original << " of the run; "
                    << shortened.size() << " of those " << original << " events kept\n"
-                   << "# replay: jelajah-tubuh --headless --seed " << seed << " --script FILE\n";
+                   << replayLine(opt, seed);
             std::string section = session.main().currentLabel(), m;
             firstFault(lesson, opt, seed, shortened, kind(message), &m, &section);
             std::string text = scenario(shortened, header.str()) + "print section\n" + inspect(kind(message), section) +
@@ -790,6 +904,18 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
     }
     out << "sections:";
     for (const auto& [sec, n] : report.sections) out << " " << (sec.empty() ? "-" : sec) << "=" << n;
+    if (opt.quick) {
+        report.quickBacks = pupil.quickBacks();
+        uint64_t all = 0;
+        for (const auto& [b, n] : report.quickBacks) all += n;
+        out << "\nquick choice then Back within 200 ms: " << all << " (";
+        const char* sep = "";
+        for (const auto& [b, n] : report.quickBacks) {
+            out << sep << b << "=" << n;
+            sep = " ";
+        }
+        out << ")";
+    }
     out << "\n" << report.runs << " runs\n";
     out << report.events << " events, " << report.faults << " faults\n";
     return report;

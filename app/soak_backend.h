@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/soak.h"
 #include "engine/stage.h"
 
 namespace jt {
@@ -72,6 +73,17 @@ struct TourStep {
 /// home, the sense-organ menu, its thirteen sub-screens, back home, the circulation menu, its six
 /// sub-screens, back home. Each move leaves time for the screen to load and start its narration.
 const std::vector<TourStep>& lessonTour();
+
+/// One launch of the lesson for the soak on the real SDL backends: a window of SDL's dummy video driver
+/// (540 x 960) whose software renderer draws the last turn of every command, the pointer and the
+/// Back key through the window's input router, SDL_mixer on the audio driver SDL_AUDIODRIVER names
+/// (dummy when unset), and the threaded file reads. Time is the lesson's clock stepped a frame per
+/// turn as fast as the machine goes, while reads and decodings run on their threads, so they finish
+/// in whatever order the machine gives them. Reads cannot be held here: a "loads" command waits until
+/// every read and decoding in flight is done. Null, with the reason, when the window or the audio
+/// device does not open.
+std::unique_ptr<SoakTarget> openRealSession(const Lesson& lesson, const std::filesystem::path& assets, uint64_t seed,
+                                            std::string& error);
 
 /// The resident memory of this process in bytes (Linux; 0 elsewhere).
 size_t residentBytes();

@@ -49,6 +49,30 @@ TEST_P(Soak, RandomPupilBreaksNoInvariant) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(101, 202, 303, 404));
 
+// The same pupil, with its quick bursts of taps and Back presses, on the real SDL backends (SDL_mixer
+// on the dummy audio driver, the threaded reads, the software renderer of a dummy-driver window): in
+// the sanitizer build a use-after-free, a data race's damage or a leak in the SDL code fails it.
+class RealSoak : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(RealSoak, RandomPupilBreaksNoInvariantOnTheRealBackends) {
+    auto lesson = loadRealLesson();
+    ASSERT_TRUE(lesson);
+    app::SoakOptions opt;
+    opt.assets = JT_ASSETS_DIR;
+    opt.seed = GetParam();
+    opt.events = 3000;
+    opt.real = opt.quick = true;
+    opt.maxFaults = 1;
+    opt.shrinkSeconds = 10;
+    std::ostringstream out;
+    app::SoakReport report = app::runSoak(*lesson, opt, out);
+    EXPECT_EQ(report.faults, 0u) << out.str();
+    EXPECT_EQ(report.events, opt.events) << out.str();
+    EXPECT_FALSE(report.quickBacks.empty()) << "the bursts press Back quickly after a button\n" << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RealSoak, ::testing::Values(1, 2, 3));
+
 // A session brought to a sub-screen through the menu (and the drawer), then one invariant broken.
 struct Sabotage {
     const char* name;
