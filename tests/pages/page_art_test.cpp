@@ -91,7 +91,17 @@ TEST_F(PageArtTest, EveryPagesTextFitsItsWindowAndItsCardsTravel) {
             auto* card = page->child<Clip>(row.card->instance);
             ASSERT_TRUE(card);
             EXPECT_EQ(card->className(), row.card->cardClass);
-            EXPECT_EQ(page->child<Clip>("statScrollInfo")->className(), "mcStatScroll");
+            auto* indicator = page->child<Clip>("statScrollInfo");
+            EXPECT_EQ(indicator->className(), "mcStatScroll");
+            // The page never sets its indicator before the first move, and the indicator's first look
+            // draws nothing: the page's own drawing under it says from the start that the text goes on.
+            const Image* cue = nullptr;
+            for (size_t i = 0; i < page->childCount() && page->childAt(i) != indicator; ++i)
+                if (auto* img = dynamic_cast<const Image*>(page->childAt(i));
+                    img && img->path().ends_with("pages/scroll-down.svg") && img->x() == indicator->x() &&
+                    img->y() == indicator->y())
+                    cue = img;
+            EXPECT_TRUE(cue) << "the text-goes-on look is drawn under the indicator";
         }
         const bool longCard = row.card && !row.textSource;
         if (!longCard) {
