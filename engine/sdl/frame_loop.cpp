@@ -82,8 +82,12 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     services.random = [r = random_.get()] { return r->next(); };
     stage_ = std::make_unique<Stage>(std::move(services));
     if (!populate(*stage_)) return false;
-    presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [s = stage_.get()] { s->audio().pauseAll(); },
-                                                           .resume = [s = stage_.get()] { s->audio().resumeAll(); }});
+    // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
+    presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
+                                                           .resume = [this] {
+                                                               stage_->audio().resumeAll();
+                                                               lastTurn_ = nowMs();
+                                                           }});
     input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
     updateGeometry();
     lastTurn_ = nextTick_ = nowMs();
