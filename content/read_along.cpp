@@ -9,6 +9,7 @@ namespace {
 // The marker reaches a little past the sentence's first and last letters.
 constexpr double kMarkerPad = 6;
 constexpr const char* kSpeakingSign = "mcSpeakingSign";
+constexpr const char* kSpeaker = "mcbtnSpeaker";
 // The sign's waves step on every this many ms of the sound.
 constexpr double kSignStepMs = 250;
 // Drawn over the text, the marker lets it show through until the repeated words are drawn above.
@@ -32,6 +33,24 @@ public:
 
 private:
     ReadAlong& r_;
+};
+
+/// Keeps the speaker hidden while the object that covers the screen is shown.
+class ReadAlong::Cover final : public Stepped {
+public:
+    Cover(DisplayObject& owner, Clip& speaker, const DisplayObject& by) : Stepped(owner), speaker_(&speaker), by_(&by) {
+        setActive(true);
+        step(0);
+    }
+    void step(double) override {
+        Clip* s = speaker_.get();
+        const DisplayObject* by = by_.get();
+        if (!ownerGone() && s && by && s->visible() == by->visible()) s->setVisible(!by->visible());
+    }
+
+private:
+    WeakRef<Clip> speaker_;
+    WeakRef<const DisplayObject> by_;
 };
 
 ReadAlong::ReadAlong(DisplayObject& owner, NarratorView narrator)
@@ -61,6 +80,19 @@ void ReadAlong::placeSign(Point at) {
     sign->setX(at.x);
     sign->setY(at.y);
     setSign(static_cast<Clip*>(owner_.addChild(std::move(sign))));
+}
+
+Clip* ReadAlong::placeSpeaker(Point at, const DisplayObject* coveredBy) {
+    Stage* stage = owner_.stage();
+    if (speaker_ || !stage) return speaker_.get();
+    std::unique_ptr<Clip> speaker = stage->make(kSpeaker);
+    if (!speaker) return nullptr;
+    speaker->setX(at.x);
+    speaker->setY(at.y);
+    speaker->stopAt(1);
+    speaker_ = static_cast<Clip*>(owner_.addChild(std::move(speaker)));
+    if (speaker_ && coveredBy) cover_ = std::make_unique<Cover>(owner_, *speaker_.get(), *coveredBy);
+    return speaker_.get();
 }
 
 void ReadAlong::sign(double positionMs) {

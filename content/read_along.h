@@ -56,6 +56,12 @@ public:
     /// Makes the speaking sign (class mcSpeakingSign) on the owner at `at`, above the owner's other
     /// children and passing the pointer through; once: later calls keep the first sign.
     void placeSign(Point at);
+    /// Makes the speaker button (class mcbtnSpeaker, "up" and "down") on the owner at `at`, above the
+    /// owner's other children (place it before the sign that stands on it), and returns it for the
+    /// screen to wire; once. While `coveredBy` is shown
+    /// (a catcher that takes every press on the screen) the button is hidden, so it never stands above
+    /// it. Null when the library has no such symbol.
+    Clip* placeSpeaker(Point at, const DisplayObject* coveredBy = nullptr);
     /// Told whenever the sentence being spoken changes: its text, or none.
     void onSentence(std::function<void(std::optional<std::string_view>)> told) { told_ = std::move(told); }
 
@@ -68,6 +74,7 @@ public:
 
 private:
     class Stepper;
+    class Cover;
     struct Timing {
         std::unique_ptr<FileLoad> load;
         std::optional<NarrationTiming> timing;  // none until read, or when refused
@@ -95,6 +102,8 @@ private:
     std::optional<size_t> sentence_;
     bool speaking_ = false;
     WeakRef<Clip> sign_;
+    WeakRef<Clip> speaker_;
+    std::unique_ptr<Cover> cover_;
 
     // what is lit: the layer on the card, the field it repeats, that field's text when lit
     WeakRef<DisplayObject> layer_;

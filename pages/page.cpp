@@ -18,6 +18,7 @@ void Page::bound() {
 }
 
 void Page::setUp() {
+    placeListenAgain();
     if (row_.textSource)
         setUpReading();
     else
@@ -58,9 +59,24 @@ void Page::narrateIfShown() {
 namespace {
 // Beside the card's top on the circulation system pages (as on the panels); on the other pages, in the
 // bottom corner over the picture band, clear of the scroll gauge above it.
+constexpr Point kSpeakerBesideCard{930, 930};
 constexpr Point kSignBesideCard{1000, 904};
+constexpr Point kSpeakerInCorner{964, 1806};
 constexpr Point kSignInCorner{900, 1790};
 }  // namespace
+
+void Page::placeListenAgain() {
+    Clip* speaker = readAlong_.placeSpeaker(row_.textSource ? kSpeakerBesideCard : kSpeakerInCorner);
+    wireButton(speaker, {.action = [this] { listenAgain(); }, .upAfterAction = true});
+    readAlong_.placeSign(row_.textSource ? kSignBesideCard : kSignInCorner);
+}
+
+void Page::listenAgain() {
+    // only the click: with the narrator off, and while a page's narration still waits for its text
+    if (link().narratorSwitch() != 1 || !narrator_ || (row_.textSource && !loaderXML_.myXML())) return;
+    link().stopNarrator();
+    narrate();
+}
 
 void Page::narrate() {
     link().playNarration(*narrator_);

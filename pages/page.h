@@ -38,6 +38,9 @@ private:
     void wireCard();
     /// Plays the narration and lights its sentences on the card (on the page itself without one).
     void narrate();
+    /// The speaker button and the speaking sign; listenAgain plays the narration again from its start.
+    void placeListenAgain();
+    void listenAgain();
 
     const PageRow& row_;
     TextField* txtBreadCrumb_ = nullptr;

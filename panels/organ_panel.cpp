@@ -119,6 +119,7 @@ void OrganPanel::setUp() {
     maskFollower_ = std::make_unique<MaskFollower>(*this, [this] { followMask(); });
     followMask();
     wireKeyboard();
+    placeListenAgain();
 }
 
 void OrganPanel::processXML() {
@@ -418,8 +419,23 @@ void OrganPanel::endListDrag() {
 
 // [SECTION] read-along
 
-// Right of the card's top, under the title button's end: clear of the title, the card and its gauge.
+// Right of the card's top, under the title button's end: clear of the title, the card and its gauge;
+// the sign stands on the button's upper corner.
+constexpr Point kSpeakerAt{930, 930};
 constexpr Point kSignAt{1000, 904};
+
+void OrganPanel::placeListenAgain() {
+    // hidden while the list drawer's catcher takes every press on the panel
+    wireButton(readAlong_.placeSpeaker(kSpeakerAt, bgPart_), {.action = [this] { listenAgain(); }, .upAfterAction = true});
+    readAlong_.placeSign(kSignAt);
+}
+
+void OrganPanel::listenAgain() {
+    // only the click: with the narrator off, and while the first narration still waits for the document
+    if (link().narratorSwitch() != 1 || !LoaderXML_.myXML()) return;
+    link().stopNarrator();
+    narrate(cekClick_);
+}
 
 void OrganPanel::narrate(int i) {
     link().playNarration(*narrators_[i]);

@@ -106,6 +106,8 @@ private:
 
     // [SECTION] read-along
     void narrate(int i);  // narration i on the narrator channel, its sentences lit on the card
+    void placeListenAgain();  // the speaker button beside the card and the speaking sign on it
+    void listenAgain();       // the current entry's narration again from its start
 
     const PanelTable& table_;
 

@@ -1,6 +1,7 @@
 #include "quiz/question_clip.h"
 
 #include "engine/diagnostics.h"
+#include "engine/stage.h"
 #include "quiz/quiz_runner.h"
 
 namespace jt::quiz {
@@ -38,6 +39,7 @@ void QuestionClip::setUp() {
                      "section of " + quiz_.runnerClass);
     for (char l : kLetters)
         if (Clip* o = option(l)) o->on<&QuestionClip::rdoDown>(EventType::Press, this);
+    placeSpeaker();
 }
 
 void QuestionClip::rdoUp() {
@@ -74,6 +76,46 @@ void QuestionClip::answer(char chosen) {
         if (right) right->playFrom("correct");
         if (Clip* mine = option(chosen)) mine->playFrom("check");
     }
+}
+
+// [SECTION] reading aloud
+
+namespace {
+// Right of the guide, between the options (and the feedback strip under them) and the check button.
+constexpr Point kSpeakerAt{950, 1400};
+constexpr Point kSignAt{886, 1386};
+}  // namespace
+
+void QuestionClip::placeSpeaker() {
+    wireButton(readAlong_.placeSpeaker(kSpeakerAt), {.action = [this] { readAloud(); }, .upAfterAction = true});
+    readAlong_.placeSign(kSignAt);
+}
+
+std::string QuestionClip::readingFile() const {
+    // the question clips' class prefix names the quiz: "mcSoalAI_" -> "mp3/Soal-AI_"
+    return "mp3/Soal-" + std::string(quiz_.questionClass).substr(6) + std::to_string(number_) + ".mp3";
+}
+
+void QuestionClip::readAloud() {
+    if (link().narratorSwitch() != 1) return;  // only the click
+    link().stopNarrator();
+    if (!reading_) reading_ = std::make_unique<Sound>(stage()->audio(), readingFile());
+    link().playNarration(*reading_);
+    readingPlayback_ = link().narratorPlayback();
+    readAlong_.setCard(this);
+    readAlong_.follow(readingFile());
+}
+
+std::optional<FieldValue> QuestionClip::field(const std::string& name) const {
+    if (name == "litSentence") return fieldText(readAlong_.lit());
+    if (name == "speaking") return FieldValue{readAlong_.speaking()};
+    return std::nullopt;
+}
+
+void QuestionClip::onDestroyed() {
+    // a reading still heard when its question goes (the next question, the result) stops with it
+    if (readingPlayback_ && linked() && link().narratorPlayback() == readingPlayback_) link().stopNarrator();
+    Screen::onDestroyed();
 }
 
 }  // namespace jt::quiz

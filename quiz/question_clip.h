@@ -6,9 +6,13 @@
 // Timeline: frame 1 the wiring, the waiting stop on frame 5; the check step on frame 10 (label "cek");
 // the answer sections "jawabA" … "jawabD" on frames 11, 16, 21, 26, each stopping four frames later.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/read_along.h"
+#include "engine/sound.h"
 #include "quiz/quiz_tables.h"
 #include "screen/screen.h"
 
@@ -19,6 +23,8 @@ class QuizRunner;
 class QuestionClip : public screen::Screen {
 public:
     QuestionClip(const QuizTable& quiz, int number);
+    /// litSentence (the part of the question or option lit while the speaker reads) and speaking.
+    std::optional<FieldValue> field(const std::string& name) const override;
 
 private:
     void setUp() override;
@@ -29,9 +35,19 @@ private:
     void answer(char chosen);
     Clip* option(char letter) const;
 
+    // [SECTION] reading aloud: the speaker reads the question and its options "A, …" as shown
+    void placeSpeaker();
+    void readAloud();
+    std::string readingFile() const;  // "mp3/Soal-AI_3.mp3"
+    void onDestroyed() override;      // a reading still heard stops with its question
+
     const QuizTable& quiz_;
     int number_;
     QuizRunner* evalAIParent_ = nullptr;
+    std::unique_ptr<Sound> reading_;
+    PlaybackId readingPlayback_ = 0;
+    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
+                                          [this] { return link().narratorSwitch() == 1; }}};
 };
 
 }  // namespace jt::quiz

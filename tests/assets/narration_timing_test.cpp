@@ -64,9 +64,10 @@ bool blank(std::string_view s) {
     return true;
 }
 
-// Text field styles of the library: text -> (font, size, width), and the info card's captInfoPart.
+// Styles of the library's left-aligned text fields: text -> (font, size, width), and the info card's
+// captInfoPart.
 struct LibraryFields {
-    std::map<std::string, std::tuple<std::string, double, double>> byText;
+    std::multimap<std::string, std::tuple<std::string, double, double>> byText;
     std::tuple<std::string, double, double> card;
 };
 
@@ -86,7 +87,8 @@ LibraryFields libraryFields() {
             if (std::string(t.attribute("name").value()) == "captInfoPart" &&
                 std::string(t.parent().parent().attribute("class").value()) == "mcInfoPart")
                 out.card = style;
-            if (std::string(t.attribute("wrap").value()) == "true" && *t.child_value())
+            const std::string align = t.attribute("align").value();
+            if ((align.empty() || align == "left") && *t.child_value())
                 out.byText.emplace(t.child_value(), style);
         }
     }
@@ -172,9 +174,10 @@ TEST(TimingFiles, BoxesWereMeasuredForTodaysTextFields) {
             if (onCard) {
                 EXPECT_EQ(have, lib.card) << "the info card's text field changed: run tools/narration/generate";
             } else {
-                auto it = lib.byText.find(shown);
-                ASSERT_NE(it, lib.byText.end()) << "no text field shows: " << shown;
-                EXPECT_EQ(have, it->second) << "the field showing this text changed: run tools/narration/generate";
+                auto [from, to] = lib.byText.equal_range(shown);
+                ASSERT_NE(from, to) << "no text field shows: " << shown;
+                EXPECT_TRUE(std::any_of(from, to, [&](const auto& e) { return e.second == have; }))
+                    << "the field showing this text changed: run tools/narration/generate";
             }
         }
     }

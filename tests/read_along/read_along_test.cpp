@@ -236,6 +236,120 @@ TEST_F(ReadAlongTest, APanelShowsItsSpeakingSignWhileItsNarrationIsHeard) {
     EXPECT_EQ(clip("subScreen.@mcSpeakingSign")->currentFrame(), 1);
 }
 
+// [SECTION] listen again
+
+const std::string kClick = "sound play mp3/_SFX_click.mp3 loops=0 volume=1";
+std::string play(const std::string& f) { return "sound play " + f + " loops=0 volume=1"; }
+std::string stop(const std::string& f) { return "sound stop " + f; }
+
+class ListenAgainTest : public ReadAlongTest {
+public:
+    /// Narrations playing now (at most one, by the lesson's rule).
+    size_t narrationsPlaying() {
+        size_t n = 0;
+        for (const std::string& f : narrationFiles)
+            n += host.audio().playingOf(f).size();
+        return n;
+    }
+    std::vector<std::string> narrationFiles = {"mp3/AI-Hidung_0.mp3", "mp3/AI-Hidung_1.mp3", "mp3/AI-Penyakit-Kulit.mp3",
+                                               "mp3/PD-SistemBesar.mp3"};
+};
+
+TEST_F(ListenAgainTest, APanelPlaysItsCurrentEntryAgainFromTheStartStoppingTheOneBefore) {
+    openAndHear("AIHidungAll", "mp3/AI-Hidung_0.mp3");
+    tap("subScreen.btnNextPart");
+    sounds();
+    wait(6000);
+    ASSERT_NE(lit(), "null");
+    tap("subScreen.@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{stop("mp3/AI-Hidung_1.mp3"), play("mp3/AI-Hidung_1.mp3"), kClick}));
+    EXPECT_EQ(narrationsPlaying(), 1u);
+    EXPECT_EQ(label("subScreen.@mcbtnSpeaker"), "up");
+    frames(1);
+    EXPECT_EQ(lit(), "null") << "from its start: the title first";
+    t0 = host.now();
+    at(2500);
+    EXPECT_EQ(lit(), "\"Di dalam lubang hidung tumbuh rambut-rambut halus.\"");
+}
+
+TEST_F(ListenAgainTest, WithTheNarratorOffOnlyTheClickSounds) {
+    openAndHear("AIHidungAll", "mp3/AI-Hidung_0.mp3");
+    toggleNarrator();
+    sounds();
+    tap("subScreen.@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{kClick}));
+}
+
+TEST_F(ListenAgainTest, APageWaitingForItsTextOnlyClicksThenPlaysAgain) {
+    startHome();
+    host.files().hold();
+    main->playFrom("PDBesar");
+    frames(2);
+    sounds();
+    tap("subScreen.@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{kClick})) << "the narration waits for the card's text";
+    host.files().release();
+    frames(2);
+    EXPECT_EQ(sounds(), (Lines{play("mp3/PD-SistemBesar.mp3")}));
+    tap("subScreen.@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{stop("mp3/PD-SistemBesar.mp3"), play("mp3/PD-SistemBesar.mp3"), kClick}));
+    EXPECT_EQ(narrationsPlaying(), 1u);
+}
+
+TEST_F(ListenAgainTest, ADiseasePagePlaysItsNarrationAgain) {
+    openAndHear("AIPKulit", "mp3/AI-Penyakit-Kulit.mp3");
+    tap("subScreen.@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{stop("mp3/AI-Penyakit-Kulit.mp3"), play("mp3/AI-Penyakit-Kulit.mp3"), kClick}));
+    EXPECT_EQ(narrationsPlaying(), 1u);
+}
+
+// The list drawer's catcher takes every press on the panel: the speaker never stands above it.
+TEST_F(ListenAgainTest, TheSpeakerHidesWhileThePartListIsOpen) {
+    openAndHear("AIHidungAll", "mp3/AI-Hidung_0.mp3");
+    EXPECT_TRUE(LessonTest::at("subScreen.@mcbtnSpeaker")->visible());
+    tap("subScreen.btnTitlePart");
+    frames(1);
+    EXPECT_FALSE(LessonTest::at("subScreen.@mcbtnSpeaker")->visible());
+    tap("subScreen.bgPart");
+    frames(20);
+    EXPECT_TRUE(LessonTest::at("subScreen.@mcbtnSpeaker")->visible());
+}
+
+TEST_F(ListenAgainTest, AQuizQuestionIsReadInTheShownOrderAndStopsWithItsQuestion) {
+    startHome();
+    enterTopic("btnHomeAI", "pageAI.btnEvalAI");
+    sounds();
+    auto order = std::get<std::vector<double>>(*LessonTest::at("subScreen")->field("arrayRandom"));
+    const std::string number = std::to_string(int(order.at(0)));
+    const std::string reading = "mp3/Soal-AI_" + number + ".mp3";
+    const std::string question = "subScreen.soalAI_" + number;
+    tap(question + ".@mcbtnSpeaker");
+    EXPECT_EQ(sounds(), (Lines{play(reading), kClick}));
+    t0 = host.now();
+    // the question, then "A, …" to "D, …": each option lit in its turn, with the words shown beside its letter
+    const NarrationTiming t = timingOf(JT_ASSETS_DIR, reading);
+    ASSERT_EQ(t.sentences().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        at(t.sentences()[i].startMs + 300);
+        EXPECT_EQ(field(question, "litSentence"), quoted(t.text(i))) << "sentence " << i;
+    }
+    // the words of option B are those the screen shows beside "B"
+    bool shown = false;
+    Clip* q = clip(question);
+    for (size_t k = 0; k < q->childCount(); ++k)
+        if (auto* f = dynamic_cast<TextField*>(q->childAt(k)); f && !f->mask() && f->text() == t.text(2)) shown = true;
+    EXPECT_TRUE(shown) << "option B reads " << t.text(2);
+    // choosing, checking and moving on: the reading goes with its question
+    tap(question + ".rdoJawabA");
+    tap("subScreen.btnPeriksa");
+    frames(6);
+    sounds();
+    tap("subScreen.btnPeriksa");
+    frames(2);
+    Lines after = sounds();
+    EXPECT_NE(std::find(after.begin(), after.end(), stop(reading)), after.end()) << testing::PrintToString(after);
+}
+
 // A private copy of the assets whose timing of the nose narration is damaged (null: missing).
 LessonOptions withTiming(const std::string& name, const char* text) {
     fs::path dir = fs::temp_directory_path() / ("jt-read-along-" + name + "-" + std::to_string(::getpid()));
