@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/format.h"
+#include "engine/files.h"
 #include "engine/graphics.h"
 
 namespace jt::lib {
@@ -339,10 +340,11 @@ std::unique_ptr<Library> Library::load(const fs::path& assets, const Registry& r
     for (const auto& f : files) {
         auto src = std::make_unique<Source>();
         src->name = "library/" + f.filename().string();
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        src->text = ss.str();
+        std::string why;
+        if (!readAsset(f.string(), AssetKind::Library, &src->text, &why)) {
+            fault = Fault{src->name, 0, "", "", "cannot read: " + why};
+            return nullptr;
+        }
         pugi::xml_parse_result r = src->doc.load_buffer(src->text.data(), src->text.size());
         if (!r) {
             int line = 1 + int(std::count(src->text.begin(), src->text.begin() + std::min<ptrdiff_t>(r.offset, ptrdiff_t(src->text.size())), '\n'));

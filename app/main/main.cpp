@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/screenshot.h"
+#include "engine/sdl/asset_read.h"
 #include "engine/sdl/sdl_app.h"
 
 #ifndef JT_VERSION
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
 
     if (o.mode == app::Mode::Headless) return runHeadless(o, assets);
 
+    installAssetReader(&sdl::readAssetRW);  // every asset through SDL (an Android package's too)
     // A broken library stops start-up before any window opens.
     auto lesson = app::loadLesson(assets, error);
     if (!lesson) {

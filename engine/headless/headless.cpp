@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files.h"
 #include "engine/format.h"
 
 namespace jt::headless {
@@ -82,11 +83,10 @@ std::vector<const RecordingAudio::Playback*> RecordingAudio::playingOf(const std
 // [SECTION] files
 
 void ControlledFiles::read(const std::string& path, Done done) {
-    std::ifstream in(root_ / path, std::ios::binary);
-    std::ostringstream text;
-    bool ok = bool(in);
-    if (ok) text << in.rdbuf();
-    pending_.push_back({ok && mode_ != Mode::Fail, text.str(), std::move(done), mode_ == Mode::Hold});
+    std::string text, why;
+    bool ok = readAsset((root_ / path).string(), AssetKind::Document, &text, &why);
+    pending_.push_back({ok && mode_ != Mode::Fail, ok ? std::move(text) : std::string(), std::move(done),
+                        mode_ == Mode::Hold});
 }
 
 void ControlledFiles::poll() {

@@ -67,7 +67,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
         mdef.onWork = waker_.callback();
         mixer_ = std::make_unique<MixerAudio>(mdef);
     }
-    files_ = std::make_unique<ThreadedFiles>(config_.assetsDir);
+    files_ = std::make_unique<ThreadedFiles>(config_.assetsDir, writeTrace);
     uint64_t seed = config_.seed ? config_.seed
                                  : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);

@@ -1,5 +1,7 @@
 #include "engine/sdl/raster.h"
 
+#include "engine/sdl/asset_read.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -48,9 +50,10 @@ bool pngSize(SDL_RWops* rw, int64_t& w, int64_t& h) {
 }  // namespace
 
 SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    std::string why;
+    SDL_RWops* rw = openAsset(file, AssetKind::Picture, &why);
     if (!rw) {
-        *error = std::string("cannot open: ") + SDL_GetError();
+        *error = "cannot open: " + why;
         return nullptr;
     }
     bool svg = isSvg(file);
@@ -340,7 +343,10 @@ void TextRasterThread::work() {
         } else if (auto it = fonts.find({q.font, q.px}); it != fonts.end()) {
             f = it->second;
         } else {
-            f = fonts[{q.font, q.px}] = TTF_OpenFont(q.font.c_str(), q.px);
+            std::string why;
+            SDL_RWops* rw = openAsset(q.font, AssetKind::Font, &why);
+            f = fonts[{q.font, q.px}] = rw ? TTF_OpenFontRW(rw, 1, q.px) : nullptr;
+            if (!rw) SDL_SetError("%s", why.c_str());
             // Unhinted outlines keep the font's own shapes and advances at every size, so a text wraps
             // the same way in every window; they also spare the hinter's set-up (3 ms for a first text).
             if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);

@@ -1,71 +1,43 @@
 #include "engine/sdl/sdl_files.h"
 
-#include <fstream>
-#include <sstream>
+#include <SDL.h>
+
+#include "engine/sdl/asset_read.h"
 
 namespace jt::sdl {
 
-ThreadedFiles::ThreadedFiles(std::string assetsDir) : root_(std::move(assetsDir)) {
+ThreadedFiles::ThreadedFiles(std::string assetsDir, std::function<void(const std::string&)> trace, WorkQueueDef queue,
+                             AssetReader reader)
+    : root_(std::move(assetsDir)), trace_(std::move(trace)), reader_(reader ? reader : &readAssetRW), queue_([&] {
+          if (!queue.onWorkerEnd) queue.onWorkerEnd = [] { SDL_TLSCleanup(); };
+          return std::move(queue);
+      }()) {
     if (!root_.empty() && root_.back() != '/') root_ += '/';
-    worker_ = std::thread([this] { workLoop(); });
-}
-
-ThreadedFiles::~ThreadedFiles() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
-
-void ThreadedFiles::workLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
-            if (quit_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            ++reading_;
-        }
-        std::ifstream in(root_ + job.path, std::ios::binary);
-        if (in) {
-            std::ostringstream text;
-            text << in.rdbuf();
-            job.ok = !in.bad();
-            job.data = std::move(text).str();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            finished_.push_back(std::move(job));
-            --reading_;
-        }
-        idle_.notify_all();
-    }
 }
 
 void ThreadedFiles::read(const std::string& path, Done done) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({path, std::move(done), false, {}});
-    }
-    wake_.notify_one();
+    uint64_t ticket = queue_.push([file = root_ + path, reader = reader_] {
+        Read r;
+        std::string why;
+        r.ok = reader(file, AssetKind::Document, &r.data, &why);
+        if (!r.ok) r.data = std::move(why);
+        return r;
+    });
+    waiting_[ticket] = {path, std::move(done)};
 }
 
 void ThreadedFiles::poll() {
-    std::vector<Job> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(finished_);
+    for (auto& [ticket, r] : queue_.take()) {
+        auto it = waiting_.find(ticket);
+        if (it == waiting_.end()) continue;
+        Waiting w = std::move(it->second);
+        waiting_.erase(it);
+        if (!r.ok) {
+            if (trace_) trace_("file: cannot read '" + w.path + "': " + r.data);
+            r.data.clear();
+        }
+        w.done(r.ok, std::move(r.data));
     }
-    for (auto& j : ready) j.done(j.ok, std::move(j.data));
-}
-
-void ThreadedFiles::waitForReads() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return jobs_.empty() && reading_ == 0; });
 }
 
 }  // namespace jt::sdl

@@ -1,49 +1,52 @@
 #pragma once
 // File reads on a worker thread, completed on the main thread by poll().
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/files.h"
+#include "engine/work_queue.h"
 
 namespace jt::sdl {
 
-/// Reads files relative to an assets folder on one worker thread, in the order asked. A completion
-/// runs only inside poll(), never inside read(); reads started by a completion finish at a later poll.
+/// Reads documents relative to an assets folder through readAssetRW() on one worker thread, in the
+/// order asked. A completion runs only inside poll(), never inside read(); reads started by a
+/// completion finish at a later poll. A read refused or failed completes as failed, with one trace
+/// line naming the file and why.
 class ThreadedFiles : public FileReader {
 public:
-    explicit ThreadedFiles(std::string assetsDir);
-    /// Stops the worker; completions not yet polled are dropped.
-    ~ThreadedFiles() override;
+    /// `reader` reads each file (readAssetRW unless given).
+    explicit ThreadedFiles(std::string assetsDir, std::function<void(const std::string&)> trace = {},
+                           WorkQueueDef queue = {}, AssetReader reader = nullptr);
+    /// Never waits for a read in progress (a read that never ends is abandoned); completions not
+    /// yet polled are dropped.
+    ~ThreadedFiles() override = default;
     ThreadedFiles(const ThreadedFiles&) = delete;
     ThreadedFiles& operator=(const ThreadedFiles&) = delete;
 
     void read(const std::string& path, Done done) override;
     void poll() override;
-    /// Blocks until every read started so far has been read from disk; poll() still completes them.
-    void waitForReads();
+    /// Blocks until every read started so far has been read from disk, or for at most timeoutMs
+    /// when it is not negative (false: it gave up); poll() still completes them.
+    bool waitForReads(double timeoutMs = -1) { return queue_.wait(timeoutMs); }
 
 private:
-    struct Job {
+    struct Read {
+        bool ok = false;
+        std::string data;  ///< the file, or why it could not be read
+    };
+    struct Waiting {
         std::string path;
         Done done;
-        bool ok = false;
-        std::string data;
     };
-    void workLoop();
 
     std::string root_;
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    std::vector<Job> finished_;
-    int reading_ = 0;
-    bool quit_ = false;
-    std::thread worker_;
+    std::function<void(const std::string&)> trace_;
+    AssetReader reader_;
+    std::map<uint64_t, Waiting> waiting_;
+    WorkQueue<Read> queue_;
 };
 
 }  // namespace jt::sdl

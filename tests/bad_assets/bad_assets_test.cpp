@@ -151,12 +151,13 @@ const Row kRows[] = {
     {"data_external_entity", "data.xml",
      [] { return withDoctype("<!DOCTYPE ROOT [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>", "&xxe;"); },
      Document::Ignored},
-    {"data_50_mb", "data.xml",
+    {"data_50_mb", "data.xml",  // over a document's 4 MB: refused unread
      [] {
          std::string d = realDocument();
          d.insert(d.rfind("</ROOT>"), "<!--" + std::string(50u << 20, 'x') + "-->");
          return d;
-     }},
+     },
+     Document::Ignored},
     {"data_wrong_names", "data.xml", [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
     {"mp3_missing", "mp3/Home.mp3", gone, Document::Read, "Home.mp3", Heard::Silent},
     {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Document::Read, "Home.mp3", Heard::Silent},
