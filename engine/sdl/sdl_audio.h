@@ -3,17 +3,17 @@
 // silent device for machines without sound.
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/sdl/sound_decoder.h"
+#include "engine/sdl/sound_store.h"
 #include "engine/sound.h"
+#include "engine/work_queue.h"
 
 struct Mix_Chunk;
 
@@ -47,7 +47,8 @@ inline constexpr int kLoopForever = 1000000;
 /// holds them (effects: a click is played often and must start at once).
 inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
 
-/// SDL_mixer playback. Every playback has a channel of its own, so effects and narrations never cut
+/// The device's face: SDL_mixer playback over the store of loaded sounds (sound_store.h) and the
+/// decoders (sound_decoder.h). Every playback has a channel of its own, so effects and narrations never cut
 /// each other. A worker thread reads each file's compressed bytes when the sound is loaded; a longer
 /// sound is decoded on it only when a playback asks for it, and its decoded data is freed
 /// when its last playback ends, so ten narrations loaded for a screen hold ten compressed files and
@@ -61,7 +62,8 @@ public:
     /// Opens the default audio device (SDL's audio subsystem included) and starts what waited for it.
     /// False, with the reason in *error, when there is none: the device then stays silent for good.
     bool open(std::string* error);
-    /// Halts every playback, frees every sound and closes the device.
+    /// Halts every playback, frees every sound and closes the device. Never waits for a read or a
+    /// decoding in progress: what it makes is dropped.
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -105,22 +107,7 @@ public:
 
 private:
     struct Stream;
-    using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
-    struct SoundSlot {
-        std::string path;
-        enum class State { Reading, Ready, Failed } state = State::Reading;
-        Bytes bytes;                 ///< the file, kept for decoding on play
-        Mix_Chunk* chunk = nullptr;  ///< decoded, while kept or used
-        Mix_Chunk* head = nullptr;   ///< the decoded start of a long sound, until the whole is decoded
-        bool headDecoding = false;
-        int headUsers = 0;           ///< playbacks sounding from head
-        bool keepDecoded = false;    ///< a short sound: decoded at load, kept while loaded
-        bool decoding = false;       ///< a decoding is queued or in progress
-        bool loaded = true;          ///< false once unload() was called
-        int users = 0;               ///< playbacks sounding from chunk
-        /// Nothing can reach it any more but a waiting playback (checked apart).
-        bool unused() const;
-    };
+    using Bytes = SoundSlot::Bytes;
     struct Playback {
         SoundId sound = 0;
         double startMs = 0;
@@ -128,7 +115,7 @@ private:
         double volume = 1;
         int channel = -1;             ///< -1 while waiting for decoding
         Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
-        bool fromHead = false;        ///< sounding from the sound's decoded start; its channel counts
+        bool fromHead = false;        ///< sounding from the sound's decoded start
         uint64_t played = 0;          ///< bytes into the sound where the channel started
         uint64_t roundBytes = 0;      ///< bytes of the chunk the channel plays (one loop)
         uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
@@ -144,65 +131,49 @@ private:
         Call& operator=(const Call&) = delete;
         MixerAudio& audio;
     };
-    struct Job {
-        SoundId sound;
-        std::string file;  ///< a read when set, else a decoding of bytes
-        Bytes bytes;
-        size_t limit;      ///< a decoding of only the first bytes (the head), when above 0
-    };
+    enum class Work { Read, Head, Whole };
     struct Done {
-        SoundId sound;
-        bool read;
-        bool head;
-        Bytes bytes;
-        Mix_Chunk* chunk = nullptr;
+        SoundId sound = 0;
+        Work work = Work::Read;
+        Bytes bytes;  ///< what was read
+        Pcm pcm;      ///< what was decoded
         std::string error;
     };
 
-    void decodeLoop();
-    void queue(Job job);
+    void queue(SoundId sound, Work work, std::string file, Bytes bytes, size_t limit);
+    void deliver(Done& d);
     void start(PlaybackId id, Playback& p);
     void finish(PlaybackId id);
     void reapFinished();
     int freeChannel();
     void askDecoding(SoundId id, SoundSlot& s);
-    bool startStream(PlaybackId id, Playback& p, SoundSlot& s);
+    bool startStream(Playback& p, SoundSlot& s);
     void stopStream(Playback& p);
     static void mixStreams(void* self, unsigned char* out, int len);
     void moveOffHead(SoundId sound);
     static bool headFits(const Playback& p);
     void release(SoundId id);
     bool hasWaiters(SoundId id) const;
-    SoundSlot* slot(SoundId id);
     Playback* playback(PlaybackId id);  ///< null when unknown or ended
     void collect();
 
     MixerDef def_;
-    std::map<SoundId, SoundSlot> sounds_;
-    SoundId nextSound_ = 1;
+    SoundStore store_;
     std::map<PlaybackId, Playback> playbacks_;  // waiting and sounding; ordered so waiters start in order
     std::vector<PlaybackId> channelOwner_;      // 0: free
     // Long narrations played through the mixer's music hook, decoded as they play.
     std::mutex streamMutex_;
     std::vector<std::shared_ptr<Stream>> streams_;
-    std::vector<int16_t> scratch_;  // the hook's, under streamMutex_
     bool streamsPaused_ = false;
     static constexpr size_t kCountedChannels = 256;
     std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
     PlaybackId next_ = 1;
+    int depth_ = 0;        // public calls in progress (Call)
     bool paused_ = false;  // pauseAll() until resumeAll()
-    int depth_ = 0;  // public calls in progress (Call)
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
-    int devFreq_ = 0, devChannels_ = 0;  // the device's format, for decoding on the worker
-    uint16_t devFormat_ = 0;
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    std::vector<Done> done_;
-    int working_ = 0;
-    bool quit_ = false;
-    std::vector<std::thread> workers_;
+    DeviceFormat format_;  // the device's, for decoding
+    std::vector<std::function<void()>> beforeOpen_;  // work asked for before the device opened
+    std::unique_ptr<WorkQueue<Done>> work_;          // reads and decodings; made when the device opens
 };
 
 }  // namespace jt::sdl

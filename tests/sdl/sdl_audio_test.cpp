@@ -196,6 +196,8 @@ struct LifetimeCase {
     std::vector<std::string> after;   // done once it has arrived
 };
 
+void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << c.name; }
+
 class MixerAudioLifetime : public MixerAudioTest, public ::testing::WithParamInterface<LifetimeCase> {};
 
 TEST_P(MixerAudioLifetime, NothingIsReachedAfterItsReleaseAndNothingIsKept) {
