@@ -51,6 +51,7 @@ public:
     void wait(double ms) { host.wait(ms); }
     std::string lit() { return field("subScreen", "litSentence"); }
     Lines traced() { return trace(); }
+    std::string speaking() { return field("subScreen", "speaking"); }
     static std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
     /// Walks through the whole narration: in the middle of each sentence, the card lights that
@@ -402,6 +403,31 @@ INSTANTIATE_TEST_SUITE_P(
                            "read-along: mp3/AI-Hidung_0.timing: line 3: the sentence points outside its block's "
                            "text"}),
     [](const testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace jt::test
+
+namespace jt::test {
+namespace {
+
+// A timing made for another text than the card shows (a stale one) is accepted but lights nothing:
+// a sentence is lit only where the card shows exactly its text.
+TEST(ReadAlongStaleTiming, LightsNothingWhereTheCardShowsAnotherText) {
+    LessonOptions o = withTiming("stale", "length\t20000\nblock\t0\ttext\t-\t0\t0\tHidung adalah kata lain.\n"
+                                          "sentence\t100\t0\t0\t24\t0,0,300,55\n");
+    struct Run : ReadAlongTest {
+        explicit Run(const LessonOptions& o) : ReadAlongTest(o) {}
+        void TestBody() override {}
+    } run(o);
+    run.openAndHear("AIHidungAll", "mp3/AI-Hidung_0.mp3");
+    for (double ms : {500.0, 5000.0, 15000.0}) {
+        run.at(ms);
+        EXPECT_EQ(run.lit(), "null") << ms;
+        EXPECT_EQ(run.speaking(), "true") << ms;
+    }
+    for (const std::string& line : run.traced()) EXPECT_FALSE(line.starts_with("read-along")) << line;
+    fs::remove_all(o.assets);
+}
 
 }  // namespace
 }  // namespace jt::test
