@@ -302,6 +302,9 @@ def breadcrumb(lay, theme, label, text):
 
 
 BAND_DRAWING = 124              # the drawings' size on every page whose band is low (the text pages)
+# A text page's band ends here: the corner right of it, from x 900 down to the stage's foot, holds the
+# page's speaking sign and its listen-again button (pages/page.cpp), and on a long card the indicator.
+BAND_RIGHT = 880
 
 
 def band(lay, label, theme, x, y, w, h):
@@ -343,7 +346,7 @@ def text_page(doc, label, cls, theme, card_cls, travel, crumb):
         art.place(card_cls, name="infoPenyakitCont", x=PAGE_CARD_X, y=PAGE_CARD_Y)
         frame(art, theme, SHEET_X, TOP, SHEET_W, window_h)
         bottom = TOP + window_h
-        band_w = SHEET_W - STAT_W - 24
+        band_w = BAND_RIGHT - SHEET_X
         stat = (SHEET_X + SHEET_W - STAT_W, bottom + BORDER + BAND_GAP + 8)
         scroll_cue(art, *stat)
         art.place("mcStatScroll", name="statScrollInfo", x=stat[0], y=stat[1])
@@ -354,7 +357,7 @@ def text_page(doc, label, cls, theme, card_cls, travel, crumb):
         place_blocks(art, laid, theme, SHEET_X, TOP)
         frame(art, theme, SHEET_X, TOP, SHEET_W, content_h)
         bottom = TOP + content_h
-        band_w = SHEET_W
+        band_w = BAND_RIGHT - SHEET_X
     band_y = bottom + BORDER + BAND_GAP
     band(art, label, theme, SHEET_X, band_y, band_w, BAND_BOTTOM - band_y)
     breadcrumb(art, theme, label, crumb)
