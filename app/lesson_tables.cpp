@@ -1,6 +1,7 @@
 #include "app/lesson_tables.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -51,10 +52,15 @@ struct Json {
     }
 };
 
+// The shortest form that reads back the same. printf's %g rather than to_chars: some standard
+// libraries the program is built with lack the double form of to_chars.
 std::string number(double d) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);  // the shortest form that reads back the same
-    return std::string(buf, r.ptr);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    return buf;
 }
 
 // Lists and objects of scalars are written on one line, the others one member a line.
