@@ -194,9 +194,22 @@ size_t lastTextureBytes = 0;
 struct TourStats {
     std::vector<double> frames;
     int over33 = 0;
+    // Screens not whole at once: the frame on screen stood (held) until the new one was whole.
+    int holds = 0, heldTicks = 0, worstHeldTicks = 0;
+    double heldSince = -1, worstHeldMs = 0;
     void add(double ms) {
         frames.push_back(ms);
         if (ms > 33) ++over33;
+    }
+    void watchHold(const jt::sdl::FrameReport& f, double nowMs) {
+        if (f.held) {
+            if (heldSince < 0) heldSince = nowMs, heldTicks = 0, ++holds;
+            if (f.ticked) ++heldTicks;
+        } else if (heldSince >= 0 && f.drew) {
+            worstHeldTicks = std::max(worstHeldTicks, heldTicks + 1);
+            worstHeldMs = std::max(worstHeldMs, nowMs - heldSince);
+            heldSince = -1;
+        }
     }
     void print(int round) {
         std::sort(frames.begin(), frames.end());
@@ -205,9 +218,13 @@ struct TourStats {
         std::printf("textures_mb %.1f\n", double(lastTextureBytes) / (1 << 20));
         std::printf("tour %d frames %zu worst_ms %.2f p99_ms %.2f over33 %d rss_mb %.1f hwm_mb %.1f\n", round,
                     frames.size(), worst, p99, over33, statusMb("VmRSS:"), statusMb("VmHWM:"));
+        std::printf("whole %d held_screens %d worst_frames_to_whole %d worst_held_ms %.1f\n", round, holds,
+                    holds ? worstHeldTicks : 1, worstHeldMs);
         std::fflush(stdout);
         frames.clear();
         over33 = 0;
+        holds = worstHeldTicks = 0;
+        worstHeldMs = 0;
     }
 };
 
@@ -257,6 +274,7 @@ int main(int argc, char** argv) {
     config.onFrame = [&](jt::Stage& stage, const jt::sdl::FrameReport& f) {
         if (!artShown) return;
         if (mode == "tour" && f.drew) stats.add(f.workMs);
+        if (mode == "tour") stats.watchHold(f, monotonicS() * 1000);
         lastTextureBytes = f.textureBytes;
         if (driver.verbose && f.workMs > 20) std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs, f.eventsMs,
                          f.audioMs, f.turnMs, f.drawMs);

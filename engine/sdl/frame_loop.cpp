@@ -27,6 +27,8 @@ double nowMs() {
 
 // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
 constexpr double kLongestTurnMs = 250;
+// A new screen whose art is not all ready leaves the one before on screen for at most this long.
+constexpr double kHoldIncompleteMs = 1000;
 
 }  // namespace
 
@@ -73,6 +75,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     random_ = std::make_unique<SeededRandom>(seed);
     RendererDef rdef{config_.assetsDir, writeTrace};
     rdef.onWork = waker_.callback();
+    rdef.holdIncompleteMs = kHoldIncompleteMs;
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
 
     StageServices services;
@@ -118,7 +121,7 @@ bool FrameLoop::step() {
     if (drew) present();
     ahead_.recorded(drew, ticked);
     report(drew, ticked);
-    if (watchStartup() && config_.exitAfterFirstFrame) return false;
+    if (watchStartup()) return false;
     prepareAhead();
     return true;
 }
@@ -223,16 +226,18 @@ void FrameLoop::report(bool drew, bool ticked) {
     config_.onFrame(*stage_, makeFrameReport(times_, nowMs(), drew, ticked, *renderer_, letterbox_, w));
 }
 
-// The first frame with all its art (a frame of plain fills before the art does not count) ends
-// start-up: the sound device opens. Returns whether start-up ended in this turn.
+// The first frame with all its art (a frame of plain fills before the art does not count) is the
+// screen the pupil sees: the sound device opens then, or a moment after the first frame. Returns
+// whether the loop is to end here (exitAfterFirstFrame).
 bool FrameLoop::watchStartup() {
     bool artShown = renderer_->complete() && renderer_->picturesShown() > 0;
-    if (!startup_.settle(artShown, nowMs())) return false;
-    if (config_.exitAfterFirstFrame) return true;
+    StartupWatch::Moments m = startup_.settle(artShown, nowMs());
+    if (config_.exitAfterFirstFrame) return m.artShown || m.artGivenUp;
     std::string why;
-    if (mixer_ && !mixer_->open(&why)) writeTrace("audio: " + why + "; running without sound");
-    if (mixer_ && presence_->paused()) mixer_->pauseAll();
-    return true;
+    if (!m.soundDue || !mixer_) return false;
+    if (!mixer_->open(&why)) writeTrace("audio: " + why + "; running without sound");
+    if (presence_->paused()) mixer_->pauseAll();
+    return false;
 }
 
 // Step 6: what the screens one step away show is made ahead, after what is on screen now.

@@ -15,6 +15,7 @@ FrameReport makeFrameReport(const FrameTimes& times, double now, bool drew, bool
     r.drew = drew;
     r.complete = renderer.complete();
     r.ticked = ticked;
+    r.held = renderer.held();
     r.textureBytes = renderer.textureBytes();
     r.artRasterised = renderer.stats().artRasterised;
     r.aheadQueued = renderer.stats().aheadQueued;

@@ -20,6 +20,7 @@ struct FrameReport {
     bool drew = false;      ///< the frame differed and was drawn and presented
     bool complete = false;  ///< every picture and text of the frame was ready
     bool ticked = false;    ///< the stage was turned
+    bool held = false;      ///< the frame was not whole yet and the one on screen stood
     size_t textureBytes = 0;
     uint64_t artRasterised = 0;  ///< art textures made so far
     uint64_t aheadQueued = 0;    ///< pieces queued ahead so far

@@ -27,6 +27,7 @@ struct AppConfig {
     RendererChoice renderer = RendererChoice::Auto;
     uint64_t seed = 0;                 ///< for the stage's random source; 0 seeds from the clock
     bool exitAfterFirstFrame = false;  ///< stop right after the first frame showing all its art is presented
+                                       ///< (5 s after the first frame when none does)
     std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented
     std::function<void()> onFirstArt;      ///< called once, right after the first frame showing all its art
                                            ///< and text is presented

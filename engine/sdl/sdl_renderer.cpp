@@ -106,6 +106,7 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     commands_.clear();
     textQueued_ = false;
     complete_ = true;
+    blanks_ = 0;
     pictures_ = 0;
     shownBytes_ = 0;
     shownBefore_.swap(shownAt_);
@@ -119,6 +120,7 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
 
 bool SdlRenderer::endFrame() {
     resolveTexts();
+    if (holdBack()) return false;
     if (!redraw_ && commands_ == drawn_) {
         ++stats_.framesSkipped;
         cleanCaches();
@@ -144,6 +146,40 @@ void SdlRenderer::resolveTexts() {
     }
     for (Command& c : commands_)
         if (c.kind == Command::Kind::Text) resolveText(c);
+}
+
+// A frame with pictures or texts that have nothing to show yet is not drawn while the one on screen
+// can stand (a new screen appears whole or not at all), for a moment at most; meanwhile art arriving
+// is uploaded without the per-frame limit. The first frame, with nothing on screen to stand, is drawn
+// with its fills only.
+bool SdlRenderer::holdBack() {
+    bool wasHeld = held_;
+    held_ = false;
+    if (blanks_ == 0) {
+        holdExpired_ = false;
+        return false;
+    }
+    if (def_.holdIncompleteMs <= 0) return false;
+    if (stats_.framesDrawn == 0) {
+        for (Command& c : commands_)
+            if (c.kind == Command::Kind::Draw) c.texture = nullptr, c.serial = 0;
+        ++stats_.plainFrames;
+        return false;
+    }
+    // Past the moment, frames show what they have until one is whole again.
+    if (holdExpired_) return false;
+    double now = double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (!wasHeld) holdingSince_ = now;
+    // A window that lost its pixels must show something now.
+    if (redraw_) return false;
+    if (now - holdingSince_ >= def_.holdIncompleteMs) {
+        holdExpired_ = true;
+        return false;
+    }
+    held_ = true;
+    ++stats_.heldFrames;
+    cleanCaches();
+    return true;
 }
 
 // Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
@@ -319,7 +355,8 @@ void SdlRenderer::takeArt() {
     arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     size_t used = 0;
     uint64_t uploaded = 0;
-    for (; used < arrived_.size() && (used == 0 || uploaded < def_.uploadBytesPerFrame); ++used) uploadArt(arrived_[used], uploaded);
+    size_t limit = held_ ? SIZE_MAX : def_.uploadBytesPerFrame;
+    for (; used < arrived_.size() && (used == 0 || uploaded < limit); ++used) uploadArt(arrived_[used], uploaded);
     arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
 }
 
@@ -460,6 +497,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             }
     }
     ++stats_.blankDraws;
+    ++blanks_;
 }
 
 // [SECTION] text
@@ -508,7 +546,10 @@ void SdlRenderer::resolveText(Command& c) {
     if (it == texts_.end()) return;
     const TextEntry& e = it->second;
     if (e.pendingTicket) complete_ = false;
-    if (!e.texture || e.texPx <= 0) return;
+    if (!e.texture || e.texPx <= 0) {
+        if (e.pendingTicket) ++blanks_;
+        return;
+    }
     double k = double(c.w) / e.texPx;
     double w = e.w * k, h = e.h * k;
     double dx = alignOffset(c.align, c.boxPx, w);

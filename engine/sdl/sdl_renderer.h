@@ -54,6 +54,10 @@ struct RendererDef {
     /// Art made into textures per frame, at most (one piece always): uploading is the main thread's
     /// work, about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
     size_t uploadBytesPerFrame = size_t(6) << 20;
+    /// A frame where some picture or text has nothing ready to show is not drawn for up to this long:
+    /// the frame on screen stands until the new one is whole (0: never held). The very first frame is
+    /// drawn plain instead (fills only), never with part of its art.
+    double holdIncompleteMs = 0;
 };
 
 /// Counters for tests and benchmarks.
@@ -67,6 +71,8 @@ struct RendererStats {
     uint64_t framesSkipped = 0;  ///< frames endFrame() left alone, unchanged
     uint64_t partialFrames = 0;  ///< frames drawn only in the rectangle that changed
     uint64_t aheadQueued = 0;    ///< pieces of art queued by prepare()
+    uint64_t heldFrames = 0;     ///< frames endFrame() did not draw because they were not whole yet
+    uint64_t plainFrames = 0;    ///< first frames drawn with their fills only, their art not ready
 };
 
 class SdlRenderer : public Renderer {
@@ -98,6 +104,8 @@ public:
     bool workReady() const;
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
+    /// Whether the last endFrame() held its frame back, not whole yet, leaving the one on screen.
+    bool held() const { return held_; }
     /// Pictures (art, not fills or text) the last recorded frame showed.
     size_t picturesShown() const { return pictures_; }
     /// Art and text queued or in progress.
@@ -166,6 +174,7 @@ private:
     void resolveText(Command& c);
     void cleanCaches();
     void resolveTexts();
+    bool holdBack();
     std::optional<SDL_Rect> findDamage() const;
     void clearTarget(const std::optional<SDL_Rect>& damage);
     void playCommands(const std::optional<SDL_Rect>& damage);
@@ -184,6 +193,10 @@ private:
     bool redraw_ = true;
     bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
     bool complete_ = true;
+    size_t blanks_ = 0;       // pictures and texts of the recorded frame with nothing to show yet
+    bool held_ = false;       // the last frame was held back
+    bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
+    double holdingSince_ = 0; // when the frames began to be held back
     size_t pictures_ = 0;
     size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;

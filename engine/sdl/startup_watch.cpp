@@ -9,13 +9,18 @@ void StartupWatch::presented(double nowMs) {
     if (onFirstPresent_) onFirstPresent_();
 }
 
-bool StartupWatch::settle(bool artShown, double nowMs) {
-    if (over_ || !firstPresented_) return false;
+StartupWatch::Moments StartupWatch::settle(bool artShown, double nowMs) {
+    Moments m;
+    if (!firstPresented_) return m;
+    double since = nowMs - firstPresentAt_;
+    if (!artShown_ && artShown) {
+        artShown_ = m.artShown = true;
+        if (onFirstArt_) onFirstArt_();
+    }
+    if (!artShown_ && !artGivenUp_ && since > kArtWaitMs) artGivenUp_ = m.artGivenUp = true;
     // A picture that takes long (or never comes) does not hold the sound back beyond a moment.
-    if (!artShown && nowMs - firstPresentAt_ <= kGiveUpMs) return false;
-    over_ = true;
-    if (artShown && onFirstArt_) onFirstArt_();
-    return true;
+    if (!soundOpened_ && (artShown_ || since > kSoundWaitMs)) soundOpened_ = m.soundDue = true;
+    return m;
 }
 
 }  // namespace jt::sdl

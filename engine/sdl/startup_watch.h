@@ -1,8 +1,8 @@
 #pragma once
 // Start-up as the pupil sees it: the first frame presented (it may show plain fills only), then the
-// first frame showing all its art. Until that frame the loop hurries the frames on; when it comes, or
-// a moment after the first frame when a picture takes long or never comes, start-up is over and the
-// sound device opens.
+// first frame showing all its art. Until that frame the loop hurries the frames on. The sound device
+// opens with that frame, or a moment after the first frame when a picture takes long or never comes;
+// the first art is reported whenever it comes.
 
 #include <functional>
 
@@ -10,27 +10,38 @@ namespace jt::sdl {
 
 class StartupWatch {
 public:
-    /// How long after the first frame start-up is over even without all its art.
-    static constexpr double kGiveUpMs = 250;
+    /// How long after the first frame the sound device opens even without all the art shown.
+    static constexpr double kSoundWaitMs = 250;
+    /// How long after the first frame a run that ends with the first art ends without it.
+    static constexpr double kArtWaitMs = 5000;
 
     /// onFirstPresent and onFirstArt are called once each (either may be empty).
     StartupWatch(std::function<void()> onFirstPresent, std::function<void()> onFirstArt)
         : onFirstPresent_(std::move(onFirstPresent)), onFirstArt_(std::move(onFirstArt)) {}
 
+    /// What changed with a frame.
+    struct Moments {
+        bool soundDue = false;  ///< the sound device is to open now
+        bool artShown = false;  ///< the first frame with all its art is on screen now
+        bool artGivenUp = false;  ///< no frame showed all its art within kArtWaitMs
+    };
+
     /// After every frame presented.
     void presented(double nowMs);
-    /// After every frame recorded, with whether it showed all its art (and some art at all). Returns
-    /// true in the one frame where start-up ends.
-    bool settle(bool artShown, double nowMs);
+    /// After every frame recorded, with whether it showed all its art (and some art at all).
+    Moments settle(bool artShown, double nowMs);
 
-    /// A frame is on screen but start-up is not over: the frame after it is due as soon as its art is.
-    bool waitingForArt() const { return firstPresented_ && !over_; }
-    bool over() const { return over_; }
+    /// A frame is on screen but none with all its art yet: the next is due as soon as its art is.
+    bool waitingForArt() const { return firstPresented_ && !artShown_; }
+    /// Start-up is over: the sound device has been opened.
+    bool over() const { return soundOpened_; }
 
 private:
     std::function<void()> onFirstPresent_, onFirstArt_;
     bool firstPresented_ = false;
-    bool over_ = false;
+    bool artShown_ = false;
+    bool artGivenUp_ = false;
+    bool soundOpened_ = false;
     double firstPresentAt_ = 0;
 };
 

@@ -36,6 +36,7 @@ Outcome run(const char* videoDriver, bool populateSucceeds, bool exitInPopulate 
     r.code = runWindowed(config, [&](Stage& s) {
         r.populated = true;
         s.addChild(std::make_unique<Image>("art/none.svg", 100, 100));
+        s.addChild(std::make_unique<Image>("art/bg/home.svg", 1080, 1920));
         if (exitInPopulate) s.requestExit();
         return populateSucceeds;
     });

@@ -23,9 +23,10 @@ const std::string kBlue = "tests/sdl/fixtures/blue.svg";
 class RendererAsync : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(target.ok()) << target.error(); }
-    std::unique_ptr<SdlRenderer> make(size_t budget = 0) {
+    std::unique_ptr<SdlRenderer> make(size_t budget = 0, double holdMs = 0) {
         RendererDef def{JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }};
         def.textureBudgetBytes = budget;
+        def.holdIncompleteMs = holdMs;
         return std::make_unique<SdlRenderer>(target.renderer(), def);
     }
     // One frame of images at (x, 100), 300 x 300; returns whether it was drawn.
@@ -68,6 +69,52 @@ TEST_F(RendererAsync, AFrameDrawsWhatIsReadyAndAPlaceKeepsItsPictureUntilTheNewO
     frame(*r, {&green});
     EXPECT_EQ(pixel(150, 200), 0x00ff00u);
     EXPECT_TRUE(r->complete());
+}
+
+TEST_F(RendererAsync, AScreenAppearsWholeOrThePreviousOneStands) {
+    auto r = make(0, 60000);
+    Image blue{kBlue, 300, 300};
+    // The first frame, nothing on screen yet: drawn plain, none of its art.
+    EXPECT_TRUE(frame(*r, {&halves}));
+    EXPECT_EQ(r->stats().plainFrames, 1u);
+    EXPECT_EQ(pixel(150, 200), 0xffffffu);
+    r->finishWork();
+    EXPECT_TRUE(frame(*r, {&halves}));
+    EXPECT_EQ(pixel(150, 200), 0xff0000u);
+    // A new screen: the picture that stays is ready, the new one (elsewhere) is not. Nothing of the
+    // new screen shows until all of it can.
+    r->beginFrame(Letterbox::identity());
+    r->drawImage(halves, Transform{100, 100, 1, 1}, 1);
+    r->drawImage(blue, Transform{500, 100, 1, 1}, 1);
+    EXPECT_FALSE(r->endFrame());
+    EXPECT_TRUE(r->held());
+    r->finishWork();
+    r->beginFrame(Letterbox::identity());
+    r->drawImage(halves, Transform{100, 100, 1, 1}, 1);
+    r->drawImage(blue, Transform{500, 100, 1, 1}, 1);
+    EXPECT_TRUE(r->endFrame());
+    target.flush();
+    EXPECT_FALSE(r->held());
+    EXPECT_EQ(pixel(650, 200), 0x0000ffu);
+    EXPECT_EQ(r->stats().heldFrames, 1u);
+}
+
+TEST_F(RendererAsync, AHeldScreenShowsWhatItHasOnceTheMomentIsOver) {
+    auto r = make(0, 1);
+    frame(*r, {});
+    SDL_Delay(2);
+    EXPECT_FALSE(frame(*r, {&halves})) << "held";
+    r->finishWork();
+    SDL_Delay(2);
+    Image blue{kBlue, 300, 300};
+    r->beginFrame(Letterbox::identity());
+    r->drawImage(halves, Transform{100, 100, 1, 1}, 1);
+    r->drawImage(blue, Transform{500, 100, 1, 1}, 1);
+    EXPECT_TRUE(r->endFrame()) << "held past the moment: drawn as it is";
+    target.flush();
+    EXPECT_FALSE(r->held());
+    EXPECT_EQ(pixel(150, 200), 0xff0000u);
+    EXPECT_EQ(pixel(650, 200), 0xffffffu);
 }
 
 TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
