@@ -27,18 +27,14 @@ public:
     }
     /// The art ahead was asked for.
     void prepared() {
-        asked_ = true;
         drewSince_ = stillSince_ = false;
         turnsSince_ = 0;
     }
-    /// Whether art ahead was ever asked for.
-    bool asked() const { return asked_; }
 
 private:
     int turnsSince_ = kSettleTurns;  // the first frame prepares what follows it at once
     bool drewSince_ = true;
     bool stillSince_ = true;  // a turn drew nothing since the last prepare: the screen settled
-    bool asked_ = false;
 };
 
 }  // namespace jt::sdl

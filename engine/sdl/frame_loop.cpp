@@ -25,6 +25,22 @@ double nowMs() {
     return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
+// Input the stage answers at once, which may change the picture before the next tick.
+bool changesThePicture(uint32_t type) {
+    switch (type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_QUIT: return true;
+        default: return false;
+    }
+}
+
 // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
 constexpr double kLongestTurnMs = 250;
 // A new screen whose art is not all ready leaves the one before on screen for at most this long.
@@ -115,8 +131,9 @@ bool FrameLoop::step() {
     times_.eventsEnd = times_.turnEnd = nowMs();
     bool ticked = turnIfDue();
     if (over()) return false;
-    // Between ticks a frame is recorded only when finished art or text may show more than the last.
-    if (!ticked && !renderer_->workReady()) return true;
+    // Between ticks a frame is recorded when input may have changed the picture (a tap shows at once,
+    // not at the next tick) or finished art or text may show more than the last.
+    if (!ticked && !inputArrived_ && !renderer_->workReady()) return true;
     bool drew = draw();
     if (drew) present();
     ahead_.recorded(drew, ticked);
@@ -135,6 +152,7 @@ void FrameLoop::waitUntilDue() const { SDL_WaitEventTimeout(nullptr, msUntilDue(
 
 // Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
 void FrameLoop::pumpEvents() {
+    inputArrived_ = false;
     SDL_Event ev;
     while (!over() && SDL_PollEvent(&ev)) {
         if (ev.type == waker_.event) {
@@ -146,6 +164,7 @@ void FrameLoop::pumpEvents() {
         }
         windowEvent(ev);
         inputEvent(ev);
+        inputArrived_ = inputArrived_ || changesThePicture(ev.type);
     }
 }
 
@@ -186,9 +205,6 @@ void FrameLoop::inputEvent(const SDL_Event& ev) {
 // Step 2: the stage turns at 30 Hz, timers and tweens by the time elapsed since the last turn.
 bool FrameLoop::turnIfDue() {
     double now = times_.eventsEnd;
-    // Until the first screen shows its art, a frame of plain fills lasts only until the art of the
-    // frame after it is ready (never longer than a frame): the pupil sees the art at once.
-    if (startup_.waitingForArt() && ahead_.asked() && renderer_->pendingWork() == 0) nextTick_ = std::min(nextTick_, now);
     if (now < nextTick_) return false;
     double elapsed = std::min(now - lastTurn_, kLongestTurnMs);
     lastTurn_ = now;

@@ -3,7 +3,8 @@
 // sleep in between, and a browser can call it from its frame callback. A turn is these steps:
 //   1. pump events: window events, then input, one event at a time, for everything waiting;
 //   2. turn the stage when its 30 Hz tick is due (finished async work, clips, timers and tweens);
-//   3. draw: record the frame and draw it when it differs from the one on screen (or art arrived);
+//   3. draw: record the frame after a turn, after input (a tap shows at once, between ticks: the
+//      timeline still moves only at the ticks) or when art arrived, and draw it when it differs;
 //   4. present what was drawn;
 //   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
 //   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
@@ -94,6 +95,7 @@ private:
     double lastTurn_ = 0;
     double nextTick_ = 0;
     bool quit_ = false;
+    bool inputArrived_ = false;  // this turn's events may have changed the picture
 };
 
 }  // namespace jt::sdl

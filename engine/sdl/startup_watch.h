@@ -1,6 +1,6 @@
 #pragma once
 // Start-up as the pupil sees it: the first frame presented (it may show plain fills only), then the
-// first frame showing all its art. Until that frame the loop hurries the frames on. The sound device
+// first frame showing all its art (drawn as soon as its art arrives, not at a tick). The sound device
 // opens with that frame, or a moment after the first frame when a picture takes long or never comes;
 // the first art is reported whenever it comes.
 
@@ -31,8 +31,6 @@ public:
     /// After every frame recorded, with whether it showed all its art (and some art at all).
     Moments settle(bool artShown, double nowMs);
 
-    /// A frame is on screen but none with all its art yet: the next is due as soon as its art is.
-    bool waitingForArt() const { return firstPresented_ && !artShown_; }
     /// Start-up is over: the sound device has been opened.
     bool over() const { return soundOpened_; }
 
