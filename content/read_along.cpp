@@ -139,6 +139,11 @@ std::optional<std::string> ReadAlong::spoken() const {
     return std::string(t->text(*sentence_));
 }
 
+size_t ReadAlong::spokenLines() const {
+    const NarrationTiming* t = timingOf(file_);
+    return sentence_ && t ? t->sentences()[*sentence_].boxes.size() : 0;
+}
+
 void ReadAlong::step() {
     if (playback_ == 0) return;
     std::optional<size_t> now;

@@ -67,6 +67,9 @@ public:
 
     /// The sentence being spoken now, or none (also when the card does not show it).
     std::optional<std::string> spoken() const;
+    /// How many lines the sentence being spoken takes in its text field (its timing's boxes); 0 when
+    /// none is spoken or the timing does not say.
+    size_t spokenLines() const;
     /// The sentence lit on the card now, or none.
     std::optional<std::string> lit() const { return lit_; }
     /// The narration is being heard: it plays, the narrator is on, it has not reached its end.

@@ -1,5 +1,7 @@
 #include "shell/home_page.h"
 
+#include <algorithm>
+
 #include "engine/stage.h"
 
 namespace jt::shell {
@@ -70,7 +72,12 @@ void HomePage::startCaptions() {
 
 void HomePage::caption(std::optional<std::string_view> sentence) {
     if (captCaption_) captCaption_->setText(std::string(sentence.value_or("")));
-    if (bubble_) bubble_->setVisible(sentence.has_value());
+    if (!bubble_) return;
+    bubble_->setVisible(sentence.has_value());
+    // frame n: the bubble for n lines; the tallest when the timing does not say
+    const int frames = bubble_->totalFrames();
+    const size_t lines = captions_.spokenLines();
+    bubble_->stopAt(lines == 0 ? frames : std::min(int(lines), frames));
 }
 
 std::optional<FieldValue> HomePage::field(const std::string& name) const {

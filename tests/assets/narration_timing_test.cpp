@@ -69,6 +69,7 @@ bool blank(std::string_view s) {
 struct LibraryFields {
     std::multimap<std::string, std::tuple<std::string, double, double>> byText;
     std::tuple<std::string, double, double> card;
+    std::tuple<std::string, double, double> caption;  // the home guide's speech bubble
 };
 
 LibraryFields libraryFields() {
@@ -87,6 +88,9 @@ LibraryFields libraryFields() {
             if (std::string(t.attribute("name").value()) == "captInfoPart" &&
                 std::string(t.parent().parent().attribute("class").value()) == "mcInfoPart")
                 out.card = style;
+            if (std::string(t.attribute("name").value()) == "captCaption" &&
+                std::string(t.parent().parent().attribute("class").value()) == "mcCaptionBubble")
+                out.caption = style;
             const std::string align = t.attribute("align").value();
             if ((align.empty() || align == "left") && *t.child_value())
                 out.byText.emplace(t.child_value(), style);
@@ -173,6 +177,8 @@ TEST(TimingFiles, BoxesWereMeasuredForTodaysTextFields) {
             std::tuple<std::string, double, double> have{f[3], std::stod(f[4]), std::stod(f[5])};
             if (onCard) {
                 EXPECT_EQ(have, lib.card) << "the info card's text field changed: run tools/narration/generate";
+            } else if (row.kind == "text") {
+                EXPECT_EQ(have, lib.caption) << "the speech bubble's text field changed: run tools/narration/generate";
             } else {
                 auto [from, to] = lib.byText.equal_range(shown);
                 ASSERT_NE(from, to) << "no text field shows: " << shown;

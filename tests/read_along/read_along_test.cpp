@@ -204,6 +204,8 @@ TEST_F(ReadAlongTest, TheHomeGuideCaptionsEachSentenceInTurnWithItsSign) {
         EXPECT_EQ(field("pageHome", "caption"), quoted(t.text(i))) << "sentence " << i;
         EXPECT_EQ(field("pageHome", "speaking"), "true") << "sentence " << i;
         EXPECT_GE(clip("pageHome.@mcSpeakingSign")->currentFrame(), 2) << "the sign shows while the guide speaks";
+        EXPECT_EQ(clip("pageHome.@mcCaptionBubble")->currentFrame(), int(s[i].boxes.size()))
+            << "the bubble is as tall as sentence " << i << "'s lines";
     }
     EXPECT_EQ(field("pageHome", "caption"), quoted("Ayo, kita mulai menjelajah!"));
     at(t.lengthMs() + 100);

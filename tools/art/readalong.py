@@ -18,7 +18,7 @@ SPEAKER_D = 104
 # The speaking sign: a sun badge with one to three sound waves.
 SIGN_D = 64
 # The home guide's speech bubble (stage pixels): a rounded box and a tail pointing at the guide.
-BUBBLE_W, BUBBLE_H = 340, 440
+BUBBLE_W = 340
 BUBBLE_PAD_X, BUBBLE_PAD_Y = 20, 22
 BUBBLE_TAIL = 46                      # how far the tail reaches right of the box
 BUBBLE_TEXT_SIZE = 34
@@ -63,25 +63,36 @@ def speaking_sign():
         lay.image(sign_svg(waves), SIGN_D, SIGN_D + 6, frm=waves + 1, to=waves + 1)
 
 
-def bubble_svg():
-    w, h, t = BUBBLE_W, BUBBLE_H, BUBBLE_TAIL
+BUBBLE_LINES = 7                      # the longest home sentence wraps to 7 lines
+
+
+def bubble_h(lines):
+    return 2 * BUBBLE_PAD_Y + lines * B.line_height(B.READ, BUBBLE_TEXT_SIZE)
+
+
+def bubble_svg(lines):
+    w, h, t = BUBBLE_W, bubble_h(lines), BUBBLE_TAIL
     s = Svg(w + t, h + 10)
-    ty = BUBBLE_TAIL_Y
+    ty = min(BUBBLE_TAIL_Y, h / 2)
     tail = f"M{w - 4} {ty - 34} L{w + t} {ty + 6} L{w - 4} {ty + 22} Z"
     s.add(rect(0, 10, w, h, 48, fill=B.INK, opacity=0.22), path(tail, fill=B.INK, opacity=0.22,
                                                                transform="translate(0 10)"))
     s.add(rect(0, 0, w, h, 48, fill=B.WHITE), path(tail, fill=B.WHITE))
     s.add(rect(3, 3, w - 6, h - 6, 45, fill="none", stroke=B.THEMES["home"]["light"], stroke_width=6))
-    return B.write_svg("readalong/bubble.svg", s)
+    return B.write_svg(f"readalong/bubble-{lines}.svg", s)
 
 
 def caption_bubble():
-    """mcCaptionBubble: the bubble and its text field captCaption (the sentence spoken)."""
-    sym = B.define("readalong", B.Sym("mcCaptionBubble", 1))
-    sym.layer("bubble").image(bubble_svg(), BUBBLE_W + BUBBLE_TAIL, BUBBLE_H + 10, x=0, y=0)
+    """mcCaptionBubble: frame n is the bubble for a sentence of n lines (1 to 7), each a stop; the text
+    field captCaption (the sentence spoken) stands on every frame."""
+    sym = B.define("readalong", B.Sym("mcCaptionBubble", BUBBLE_LINES, None,
+                                      " ".join(str(n) for n in range(1, BUBBLE_LINES + 1))))
+    lay = sym.layer("bubble")
+    for n in range(1, BUBBLE_LINES + 1):
+        lay.image(bubble_svg(n), BUBBLE_W + BUBBLE_TAIL, bubble_h(n) + 10, frm=n, to=n, x=0, y=0)
     sym.layer("text").text("", B.READ, BUBBLE_TEXT_SIZE, B.INK, BUBBLE_PAD_X, BUBBLE_PAD_Y,
-                           BUBBLE_W - 2 * BUBBLE_PAD_X, BUBBLE_H - 2 * BUBBLE_PAD_Y, align="left", wrap=True,
-                           name="captCaption")
+                           BUBBLE_W - 2 * BUBBLE_PAD_X, bubble_h(BUBBLE_LINES) - 2 * BUBBLE_PAD_Y, align="left",
+                           wrap=True, name="captCaption", frm=1, to=BUBBLE_LINES)
 
 
 def build(build_module):
