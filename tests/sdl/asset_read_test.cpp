@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -92,6 +94,18 @@ TEST_F(ThreadedFilesReads, AFifoFailsAtOnceWithOneTraceLine) {
     EXPECT_EQ(trace, std::vector<std::string>{"file: cannot read 'fifo.xml': not a regular file"});
 }
 
+TEST_F(ThreadedFilesReads, WithoutThreadsAReadIsDoneInPollOnly) {
+    WorkQueueDef noThreads;
+    noThreads.threads = 0;
+    ThreadedFiles files(folder().string(), {}, noThreads);
+    std::string got = "-";
+    files.read("data.xml", [&](bool ok, std::string data) { got = ok ? data : "failed"; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(got, "-");
+    files.poll();
+    EXPECT_EQ(got, "<ROOT/>");
+}
+
 // A read that never ends (a stalled network mount): the reads end at once all the same.
 std::promise<void> unstuck;
 std::shared_future<void> unstuckFuture = unstuck.get_future().share();
@@ -114,6 +128,30 @@ TEST_F(ThreadedFilesReads, TheEndNeverWaitsForAReadThatNeverReturns) {
     unstuck.set_value();  // the worker finishes long after; what it read goes nowhere
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(completions, 0);
+}
+
+// The program itself: a library file that is a FIFO nobody writes stops start-up at once with one
+// line, where reading it used to wait for good.
+TEST_F(AssetReadFolder, AFifoInTheLibraryStopsStartUpAtOnceWithOneLine) {
+    fs::path assets = folder() / "assets";
+    fs::create_directories(assets / "library");
+    for (const auto& e : fs::directory_iterator(JT_ASSETS_DIR))
+        if (e.path().filename() != "library") fs::create_symlink(e.path(), assets / e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(JT_ASSETS_DIR) / "library"))
+        if (e.path().filename() != "home.xml") fs::copy_file(e.path(), assets / "library" / e.path().filename());
+    ASSERT_EQ(::mkfifo((assets / "library" / "home.xml").c_str(), 0600), 0);
+    std::string command = "timeout 10 " JT_BINARY " --assets '" + assets.string() + "' --check-library 2>&1";
+    auto t0 = std::chrono::steady_clock::now();
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string text;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, out)) text.append(buf, n);
+    int status = ::pclose(out);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(text, "jelajah-tubuh: broken assets in '" + assets.string() +
+                        "': library/home.xml: cannot read: not a regular file\n");
 }
 
 }  // namespace
