@@ -59,8 +59,10 @@ bool mpg123Ready() {
     return lib.ready;
 }
 
-// The formats the narrations and effects come in, decoded as 16-bit samples.
+// The formats the narrations and effects come in, decoded as 16-bit samples; the decoder says nothing
+// on standard error.
 void acceptFormats(mpg123_handle* h, std::initializer_list<long> rates) {
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);  // a damaged file is told by our own trace line
     mpg123_format_none(h);
     for (long rate : rates) mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 }
