@@ -109,7 +109,7 @@ bool MixerAudio::open(std::string* error) {
     int n = Mix_AllocateChannels(std::max(def_.channels, 1));
     channelOwner_.assign(size_t(n), 0);
     WorkQueueDef q;
-    q.threads = 1;
+    q.threads = def_.workers;
     q.onDone = def_.onWork;
     q.onWorkerEnd = [] { SDL_TLSCleanup(); };
     work_ = std::make_unique<WorkQueue<Done>>(std::move(q));
@@ -253,7 +253,10 @@ void MixerAudio::waitForDecoding() {
 void MixerAudio::update() {
     Call call(*this);
     std::vector<std::pair<uint64_t, Done>> ready;
-    if (work_) ready = work_->take();
+    if (work_) {
+        work_->runSlice(def_.sliceMs);
+        ready = work_->take();
+    }
     reapFinished();
     for (auto& [ticket, d] : ready) deliver(d);
 }

@@ -38,6 +38,10 @@ struct MixerDef {
     int channels = 32;        ///< mixing channels at start; more are added when all are busy
     int bufferFrames = 512;   ///< device buffer; small keeps latency and closing time low
     std::function<void()> onWork = {};  ///< called on the worker after each read or decoding (wakes a loop)
+    /// Threads that read and decode; 0 (a platform without threads): update() does it in slices of
+    /// about sliceMs on the main thread.
+    unsigned workers = 1;
+    double sliceMs = 4;
 };
 
 /// Loop counts from this value up mean "forever".

@@ -27,6 +27,7 @@ void ThreadedFiles::read(const std::string& path, Done done) {
 }
 
 void ThreadedFiles::poll() {
+    queue_.runSlice(4);
     for (auto& [ticket, r] : queue_.take()) {
         auto it = waiting_.find(ticket);
         if (it == waiting_.end()) continue;

@@ -27,6 +27,7 @@ public:
     ThreadedFiles& operator=(const ThreadedFiles&) = delete;
 
     void read(const std::string& path, Done done) override;
+    /// Completes the reads that are done; with a queue of no threads, reads for a slice first.
     void poll() override;
     /// Blocks until every read started so far has been read from disk, or for at most timeoutMs
     /// when it is not negative (false: it gave up); poll() still completes them.

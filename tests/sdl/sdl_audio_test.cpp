@@ -315,6 +315,19 @@ TEST_F(MixerAudioTest, ALoopingPlaybacksPositionCountsFromTheStartOfItsRound) {
     EXPECT_DOUBLE_EQ(audio->position(audio->play(s, 5000, 0, 1)), -1) << "past the end: idle at once";
 }
 
+TEST(MixerAudioWithoutThreads, ReadsAndDecodesInUpdate) {
+    MixerDef def{JT_SOURCE_DIR, {}, 2, 512};
+    def.workers = 0;
+    MixerAudio audio(def);
+    std::string why;
+    ASSERT_TRUE(audio.open(&why)) << why;
+    PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    audio.update();  // the read (a short sound is decoded with it)
+    audio.update();
+    EXPECT_TRUE(audio.playing(id));
+}
+
 TEST(MixerAudioOpening, LoadsAndPlaybacksAskedBeforeTheDeviceOpensWaitForIt) {
     MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
     PlaybackId id = audio.play(audio.load(kBeep), 0, 0, 1);
