@@ -39,11 +39,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Runtime dependencies come from the shared libraries the binary links (dpkg-shlibdeps). SDL_mixer
-# is the exception: engine/sdl/sdl_audio.cpp opens it at run time, so no link names it and it is
-# declared here.
+# Runtime dependencies come from the shared libraries the binary links (dpkg-shlibdeps), SDL_mixer and
+# libmpg123 included.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6.0)")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_GENERATOR DEB)
 include(CPack)
