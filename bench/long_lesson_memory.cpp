@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/lesson.h"
-#include "app/soak_backend.h"
+#include "app/soak/soak_backend.h"
 #include "engine/clip.h"
 
 using namespace jt;

@@ -1,8 +1,7 @@
 // jelajah-tubuh: the lesson in a window, or driven headless by a scenario script. `--help` lists the
 // options; app/options.cpp holds them.
 
-#include <time.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/entry.h"
 #include "app/lesson.h"
 #include "app/options.h"
 #include "app/scenario.h"
@@ -74,7 +74,7 @@ int runHeadless(const app::Options& o, const fs::path& assets) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+JT_ENTRY(int argc, char** argv) {
     std::string error;
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) return refuse(error);
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
         // monotonic clock at the spawn.
         config.exitAfterFirstFrame = true;
         config.onFirstArt = [] {
-            timespec ts{};
-            clock_gettime(CLOCK_MONOTONIC, &ts);
+            // steady_clock is CLOCK_MONOTONIC on Linux, the launcher's clock.
+            auto since = std::chrono::steady_clock::now().time_since_epoch();
             const char* t0 = std::getenv("JT_T0_NS");
-            double now = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+            double now = std::chrono::duration<double, std::milli>(since).count();
             std::printf("first-frame-ms %.3f\n", t0 ? now - double(std::strtoull(t0, nullptr, 10)) / 1e6 : -1.0);
             std::fflush(stdout);
         };

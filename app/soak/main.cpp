@@ -1,4 +1,4 @@
-// jelajah-soak: the lesson on the headless backends under seeded random input for a long time, its
+// jelajah-soak: the lesson on the headless or the real backends under seeded random input, its
 // invariants checked after every event. `jelajah-soak --help` lists the options; docs/soak.md tells
 // what is checked and how a fault is reported.
 
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/lesson.h"
-#include "app/soak.h"
+#include "app/soak/soak.h"
 
 #ifndef JT_SOURCE_ASSETS
 #define JT_SOURCE_ASSETS "assets"
@@ -39,7 +40,6 @@ const char* kHelp =
     "  --replay FILE       replay a fault's or a crash's events (- for standard input) and check them\n"
     "  --lesson-seed N     the launch's seed for --replay (the \"lesson seed\" of the run)\n";
 
-
 bool whole(const std::string& s, uint64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -47,7 +47,7 @@ bool whole(const std::string& s, uint64_t& v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+JT_ENTRY(int argc, char** argv) {
     jt::app::SoakOptions opt;
     opt.assets = JT_SOURCE_ASSETS;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -20,8 +20,8 @@
 
 #include "app/lesson.h"
 #include "app/paths.h"
-#include "app/soak.h"
-#include "app/soak_backend.h"
+#include "app/soak/soak.h"
+#include "app/soak/soak_backend.h"
 #include "engine/clip.h"
 #include "engine/diagnostics.h"
 #include "engine/graphics.h"

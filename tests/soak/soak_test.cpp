@@ -10,7 +10,7 @@
 
 #include "app/lesson.h"
 #include "app/paths.h"
-#include "app/soak.h"
+#include "app/soak/soak.h"
 #include "engine/clip.h"
 #include "engine/diagnostics.h"
 #include "engine/headless/headless.h"

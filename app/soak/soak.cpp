@@ -1,7 +1,11 @@
-#include "app/soak.h"
+#include "app/soak/soak.h"
 
-#include <signal.h>
+#include <csignal>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +18,7 @@
 #include <sstream>
 
 #include "app/lesson.h"
-#include "app/soak_backend.h"
+#include "app/soak/soak_backend.h"
 #include "engine/clip.h"
 #include "engine/diagnostics.h"
 #include "engine/format.h"
@@ -663,23 +667,45 @@ private:
 
 std::string g_crashText;  // the running scenario of the current run, ready to write from a handler
 
+// Writes to standard error with the system's own call: it is safe in a signal handler, where the
+// streams are not.
+void writeErr(const char* s, size_t n) {
+    while (n > 0) {
+#if defined(_WIN32)
+        int w = _write(2, s, unsigned(n));
+#else
+        ssize_t w = ::write(2, s, n);
+#endif
+        if (w <= 0) return;
+        s += w;
+        n -= size_t(w);
+    }
+}
+
+// An event that does not finish within the time is a hang: on POSIX systems SIGALRM ends the run
+// with what it did so far; elsewhere there is no such watch.
+void armHangAlarm(unsigned seconds) {
+#if defined(SIGALRM)
+    alarm(seconds);
+#else
+    (void)seconds;
+#endif
+}
+
 void writeCrash(const char* why) {
-    auto put = [](const char* s, size_t n) {
-        while (n > 0) {
-            ssize_t w = ::write(2, s, n);
-            if (w <= 0) return;
-            s += w;
-            n -= size_t(w);
-        }
-    };
+    auto put = writeErr;
     put(why, std::char_traits<char>::length(why));
     put(g_crashText.data(), g_crashText.size());
 }
 
 extern "C" void onFatalSignal(int sig) {
-    writeCrash(sig == SIGALRM ? "\nsoak: an event did not finish within 60 s (hang); the run so far:\n"
-                              : "\nsoak: the program crashed; the run so far:\n");
-    if (sig == SIGALRM) _exit(3);
+#if defined(SIGALRM)
+    if (sig == SIGALRM) {
+        writeCrash("\nsoak: an event did not finish within 60 s (hang); the run so far:\n");
+        _exit(3);
+    }
+#endif
+    writeCrash("\nsoak: the program crashed; the run so far:\n");
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -692,7 +718,9 @@ void installCrashHandlers() {
     signal(SIGSEGV, onFatalSignal);
     signal(SIGABRT, onFatalSignal);
     signal(SIGFPE, onFatalSignal);
+#if defined(SIGALRM)
     signal(SIGALRM, onFatalSignal);
+#endif
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(onSanitizerDeath);
 #endif
@@ -854,12 +882,12 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
         for (uint64_t k = 0; k < opt.runEvents && report.events < opt.events && !session.ended(); ++k) {
             Event e = pupil.next(session);
             for (const auto& c : e) g_crashText += c + "\n";
-            alarm(60);
+            armHangAlarm(60);
             for (const auto& c : e) session.apply(c);
             events.push_back(std::move(e));
             ++report.events;
             auto faults = checker.check(session);
-            alarm(0);
+            armHangAlarm(0);
             ++report.sections[session.main().currentLabel()];
             if (opt.progressEvery && report.events % opt.progressEvery == 0)
                 out << "soak: " << report.events << " events, " << report.faults << " faults, " << report.runs

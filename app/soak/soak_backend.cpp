@@ -1,4 +1,4 @@
-#include "app/soak_backend.h"
+#include "app/soak/soak_backend.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,7 +6,9 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#if defined(__linux__)
 #include <unistd.h>
+#endif
 
 #include "app/lesson.h"
 #include "app/paths.h"
@@ -337,10 +339,14 @@ std::unique_ptr<SoakTarget> openRealSession(const Lesson& lesson, const std::fil
 }
 
 size_t residentBytes() {
+#if defined(__linux__)
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;
     if (!(statm >> pages >> resident)) return 0;
     return resident * size_t(sysconf(_SC_PAGESIZE));
+#else
+    return 0;
+#endif
 }
 
 }  // namespace jt::app

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/soak.h"
+#include "app/soak/soak.h"
 #include "engine/stage.h"
 
 namespace jt {
