@@ -1,9 +1,10 @@
 #pragma once
-// The soak: drives the real lesson on the headless (or the real SDL) backends with seeded random input (taps and drags
-// on random points and on visible buttons, a press on one thing released on another, the Back key,
-// time passing, file reads held, failed and released) and checks the lesson's invariants after every
-// event. A fault is reported with the seed and a shortened event sequence written as a scenario
-// (docs/scenario-runner.md) that reproduces it. docs/soak.md lists the invariants.
+// The soak: drives the real lesson on the headless backends, or on the real SDL ones, with seeded
+// random input (taps and drags on random points and on visible buttons, a press on one thing released
+// on another, the Back key, time passing, file reads held, failed and released) and checks the
+// lesson's invariants after every event. A fault is reported with the seed and a shortened event
+// sequence written as a scenario (docs/scenario-runner.md) that reproduces it. docs/soak.md lists the
+// invariants.
 
 #include <cstdint>
 #include <filesystem>
