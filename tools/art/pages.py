@@ -305,6 +305,7 @@ BAND_DRAWING = 124              # the drawings' size on every page whose band is
 # A text page's band ends here: the corner right of it, from x 900 down to the stage's foot, holds the
 # page's speaking sign and its listen-again button (pages/page.cpp), and on a long card the indicator.
 BAND_RIGHT = 880
+CORNER_BUTTON_TOP = 1806        # the listen-again button's top in that corner
 
 
 def band(lay, label, theme, x, y, w, h):
@@ -347,7 +348,9 @@ def text_page(doc, label, cls, theme, card_cls, travel, crumb):
         frame(art, theme, SHEET_X, TOP, SHEET_W, window_h)
         bottom = TOP + window_h
         band_w = BAND_RIGHT - SHEET_X
-        stat = (SHEET_X + SHEET_W - STAT_W, bottom + BORDER + BAND_GAP + 8)
+        # under the window's right end, and clear of the listen-again button below it
+        stat_y = max(bottom + BORDER, min(bottom + BORDER + BAND_GAP + 8, CORNER_BUTTON_TOP - STAT_H))
+        stat = (SHEET_X + SHEET_W - STAT_W, stat_y)
         scroll_cue(art, *stat)
         art.place("mcStatScroll", name="statScrollInfo", x=stat[0], y=stat[1])
     else:
