@@ -105,273 +105,108 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
     return out;
 }
 
+void SurfaceFree::operator()(SDL_Surface* s) const {
+    if (s) SDL_FreeSurface(s);
+}
+
+namespace {
+
+// Art made ahead of need waits as a surface until the renderer uploads it, a few a frame: at most
+// this many such pieces are in progress or waiting, so preparing never piles up memory.
+constexpr size_t kAheadInFlight = 3;
+
+template <class Out>
+std::vector<Out> handOver(std::vector<std::pair<uint64_t, Raster>> done) {
+    std::vector<Out> out;
+    out.reserve(done.size());
+    for (auto& [ticket, r] : done) out.push_back({ticket, r.surface.release(), std::move(r.error)});
+    return out;
+}
+
+}  // namespace
+
 // [SECTION] the art pool
 
-struct ArtRasterPool::State {
-    unsigned threads = 1;
-    std::function<void()> onDone;
-    std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::vector<Job> jobs;  // unordered; the lowest priority, then the lowest ticket, goes first
-    std::vector<Result> results;
-    uint64_t next = 1;
-    size_t running = 0;
-    size_t aheadRunning = 0;
-    int waiters = 0;  // callers of wait(), for whom everything queued is made
-    unsigned workers = 0;
-    bool quit = false;
-
-    // Art made ahead of need waits as a surface until the renderer uploads it, a few a frame: at most
-    // this many such pieces are in progress or waiting, so preparing never piles up memory.
-    static constexpr size_t kAheadInFlight = 3;
-
-    std::vector<Job>::iterator best() {
-        return std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-            return a.priority != b.priority ? a.priority < b.priority : a.ticket < b.ticket;
-        });
-    }
-    bool canStart() {
-        if (jobs.empty()) return false;
-        return best()->priority == 0 || waiters > 0 || aheadRunning + results.size() < kAheadInFlight;
-    }
-
-    ~State() {
-        for (auto& r : results)
-            if (r.surface) SDL_FreeSurface(r.surface);
-    }
-};
-
-ArtRasterPool::ArtRasterPool(unsigned threads, std::function<void()> onDone) : state_(std::make_shared<State>()) {
-    state_->threads = std::max(threads, 1u);
-    state_->onDone = std::move(onDone);
-}
-
-ArtRasterPool::~ArtRasterPool() {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->quit = true;
-        state_->jobs.clear();
-        state_->onDone = nullptr;
-    }
-    state_->wake.notify_all();
-}
+ArtRasterPool::ArtRasterPool(unsigned threads, std::function<void()> onDone)
+    : queue_(WorkQueueDef{std::max(threads, 1u), std::move(onDone), [] { SDL_TLSCleanup(); }, kAheadInFlight}) {}
 
 uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
-    State& st = *state_;
-    uint64_t ticket;
-    {
-        std::lock_guard lock(st.mutex);
-        ticket = st.next++;
-        st.jobs.push_back({std::move(file), w, h, priority, ticket});
-        // One worker per queued piece up to the limit: a batch of one costs one thread, not a pool.
-        if (st.workers < st.threads && st.workers < st.jobs.size() + st.running) {
-            ++st.workers;
-            std::thread([st = state_] { work(st); SDL_TLSCleanup(); }).detach();
-        }
-    }
-    st.wake.notify_all();
-    return ticket;
+    return queue_.push(
+        [file = std::move(file), w, h] {
+            Raster r;
+            r.surface.reset(rasteriseArt(file, w, h, &r.error));
+            return r;
+        },
+        priority);
 }
 
-std::vector<uint64_t> ArtRasterPool::drop(int minPriority) {
-    std::vector<uint64_t> out;
-    std::lock_guard lock(state_->mutex);
-    std::erase_if(state_->jobs, [&](const Job& j) {
-        if (j.priority < minPriority) return false;
-        out.push_back(j.ticket);
-        return true;
-    });
-    if (state_->jobs.empty() && state_->running == 0) state_->idle.notify_all();
-    return out;
-}
-
-bool ArtRasterPool::raise(uint64_t ticket, int priority) {
-    bool found = false;
-    {
-        std::lock_guard lock(state_->mutex);
-        for (Job& j : state_->jobs)
-            if (j.ticket == ticket) {
-                j.priority = priority;
-                found = true;
-            }
-    }
-    if (found) state_->wake.notify_all();
-    return found;
-}
-
-std::vector<ArtRasterPool::Result> ArtRasterPool::take() {
-    std::vector<Result> out;
-    {
-        std::lock_guard lock(state_->mutex);
-        out.swap(state_->results);
-    }
-    // Pieces made ahead may start again once their results are taken. Taking nothing frees nothing:
-    // the renderer takes every frame, and waking every idle worker 30 times a second for nothing
-    // costs a still screen most of its time.
-    if (!out.empty()) state_->wake.notify_all();
-    return out;
-}
-
-bool ArtRasterPool::ready() const {
-    std::lock_guard lock(state_->mutex);
-    return !state_->results.empty();
-}
-
-size_t ArtRasterPool::pending() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->jobs.size() + state_->running;
-}
-
-void ArtRasterPool::wait() {
-    std::unique_lock lock(state_->mutex);
-    ++state_->waiters;
-    state_->wake.notify_all();
-    state_->idle.wait(lock, [&] { return state_->jobs.empty() && state_->running == 0; });
-    --state_->waiters;
-}
-
-void ArtRasterPool::work(std::shared_ptr<State> state) {
-    State& st = *state;
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(st.mutex);
-            st.wake.wait(lock, [&] { return st.quit || st.canStart(); });
-            if (st.quit) {
-                --st.workers;
-                return;
-            }
-            auto best = st.best();
-            job = std::move(*best);
-            st.jobs.erase(best);
-            ++st.running;
-            if (job.priority > 0) ++st.aheadRunning;
-        }
-        Result r;
-        r.ticket = job.ticket;
-        r.surface = rasteriseArt(job.file, job.w, job.h, &r.error);
-        std::function<void()> onDone;
-        {
-            std::lock_guard lock(st.mutex);
-            --st.running;
-            if (job.priority > 0) --st.aheadRunning;
-            if (st.quit) {
-                if (r.surface) SDL_FreeSurface(r.surface);
-            } else {
-                st.results.push_back(std::move(r));
-                onDone = st.onDone;
-            }
-            if (st.jobs.empty() && st.running == 0) st.idle.notify_all();
-        }
-        if (onDone) onDone();
-    }
-}
+std::vector<ArtRasterPool::Result> ArtRasterPool::take() { return handOver<Result>(queue_.take()); }
 
 // [SECTION] text
 
-TextRasterThread::TextRasterThread(std::function<void()> onDone) : onDone_(std::move(onDone)) {
-    worker_ = std::thread([this] { work(); SDL_TLSCleanup(); });
-}
+struct TextRasterThread::Fonts {
+    bool started = false;
+    bool ttf = false;
+    std::string ttfError;
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
 
-TextRasterThread::~TextRasterThread() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        jobs_.clear();
+    TTF_Font* get(const std::string& file, int px) {
+        if (auto it = open.find({file, px}); it != open.end()) return it->second;
+        std::string why;
+        SDL_RWops* rw = openAsset(file, AssetKind::Font, &why);
+        TTF_Font* f = open[{file, px}] = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!rw) SDL_SetError("%s", why.c_str());
+        // Unhinted outlines keep the font's own shapes and advances at every size, so a text wraps
+        // the same way in every window; they also spare the hinter's set-up (3 ms for a first text).
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
+        return f;
     }
-    wake_.notify_all();
-    worker_.join();
-    for (auto& r : results_)
-        if (r.surface) SDL_FreeSurface(r.surface);
-}
-
-uint64_t TextRasterThread::start(TextRequest request) {
-    uint64_t ticket;
-    {
-        std::lock_guard lock(mutex_);
-        ticket = next_++;
-        jobs_.emplace_back(ticket, std::move(request));
-        ++pending_;
+    // On the text thread as it ends.
+    void close() {
+        for (auto& [key, f] : open)
+            if (f) TTF_CloseFont(f);
+        open.clear();
+        if (ttf) TTF_Quit();
+        ttf = false;
     }
-    wake_.notify_one();
-    return ticket;
-}
-
-std::vector<TextRasterThread::Result> TextRasterThread::take() {
-    std::vector<Result> out;
-    std::lock_guard lock(mutex_);
-    out.swap(results_);
-    return out;
-}
-
-bool TextRasterThread::ready() const {
-    std::lock_guard lock(mutex_);
-    return !results_.empty();
-}
-
-size_t TextRasterThread::pending() const {
-    std::lock_guard lock(mutex_);
-    return pending_;
-}
-
-void TextRasterThread::wait(double timeoutMs) {
-    std::unique_lock lock(mutex_);
-    if (timeoutMs < 0)
-        done_.wait(lock, [&] { return pending_ == 0; });
-    else
-        done_.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs), [&] { return pending_ == 0; });
-}
-
-void TextRasterThread::work() {
-    bool ttf = TTF_Init() == 0;
-    std::string ttfError = ttf ? "" : TTF_GetError();
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    for (;;) {
-        std::pair<size_t, TextRequest> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
-            if (quit_) break;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+    Raster render(const TextRequest& q) {
+        if (!started) {
+            started = true;
+            ttf = TTF_Init() == 0;
+            if (!ttf) ttfError = TTF_GetError();
         }
-        const TextRequest& q = job.second;
-        Result r;
-        TTF_Font* f = nullptr;
+        Raster r;
         if (!ttf) {
             r.error = "cannot start the text renderer: " + ttfError;
-        } else if (auto it = fonts.find({q.font, q.px}); it != fonts.end()) {
-            f = it->second;
-        } else {
-            std::string why;
-            SDL_RWops* rw = openAsset(q.font, AssetKind::Font, &why);
-            f = fonts[{q.font, q.px}] = rw ? TTF_OpenFontRW(rw, 1, q.px) : nullptr;
-            if (!rw) SDL_SetError("%s", why.c_str());
-            // Unhinted outlines keep the font's own shapes and advances at every size, so a text wraps
-            // the same way in every window; they also spare the hinter's set-up (3 ms for a first text).
-            if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
+            return r;
         }
-        if (ttf && !f) r.error = std::string("cannot open: ") + TTF_GetError();
-        if (f) {
-            TTF_SetFontWrappedAlign(f, q.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                       : q.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                 : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Color c{Uint8(q.rgb >> 16), Uint8(q.rgb >> 8), Uint8(q.rgb), 255};
-            r.surface = TTF_RenderUTF8_Blended_Wrapped(f, q.text.c_str(), c, Uint32(q.wrapPx));
-            if (!r.surface) r.error = std::string("cannot render: ") + TTF_GetError();
+        TTF_Font* f = get(q.font, q.px);
+        if (!f) {
+            r.error = std::string("cannot open: ") + TTF_GetError();
+            return r;
         }
-        r.ticket = job.first;
-        {
-            std::lock_guard lock(mutex_);
-            results_.push_back(std::move(r));
-            --pending_;
-        }
-        done_.notify_all();
-        if (onDone_) onDone_();
+        TTF_SetFontWrappedAlign(f, q.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : q.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Color c{Uint8(q.rgb >> 16), Uint8(q.rgb >> 8), Uint8(q.rgb), 255};
+        r.surface.reset(TTF_RenderUTF8_Blended_Wrapped(f, q.text.c_str(), c, Uint32(q.wrapPx)));
+        if (!r.surface) r.error = std::string("cannot render: ") + TTF_GetError();
+        return r;
     }
-    for (auto& [key, f] : fonts)
-        if (f) TTF_CloseFont(f);
-    if (ttf) TTF_Quit();
+};
+
+TextRasterThread::TextRasterThread(std::function<void()> onDone)
+    : fonts_(std::make_shared<Fonts>()),
+      queue_(WorkQueueDef{1, std::move(onDone), [fonts = fonts_] {
+                              fonts->close();
+                              SDL_TLSCleanup();
+                          }}) {}
+
+uint64_t TextRasterThread::start(TextRequest request) {
+    // The fonts are touched only by the queue's one thread.
+    return queue_.push([fonts = fonts_, q = std::move(request)] { return fonts->render(q); });
 }
+
+std::vector<TextRasterThread::Result> TextRasterThread::take() { return handOver<Result>(queue_.take()); }
 
 }  // namespace jt::sdl

@@ -2,17 +2,14 @@
 // Rasterising art and text into surfaces off the main thread: art on a pool of workers, text on one
 // thread of its own that makes every SDL_ttf call, as SDL_ttf is not safe to share between threads.
 
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/graphics.h"
+#include "engine/work_queue.h"
 
 struct SDL_Surface;
 
@@ -30,11 +27,24 @@ inline constexpr int64_t kMaxBitmapPixels = int64_t(4096) * 4096;
 /// Safe on any thread once SDL_image's decoders are loaded (IMG_Init).
 SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error);
 
-/// Rasterises art on a pool of workers without ever making the caller wait: start() queues a piece
-/// with a priority (lower first), take() hands over what is done. Pieces queued ahead of need can
-/// be dropped before they start. Workers hold the pool's state themselves, so destroying the pool
-/// never waits for a piece in progress: a worker busy with a huge picture finishes (or the process
-/// ends) on its own, and its result is freed.
+/// An SDL surface owned by a queue's result until it is handed over.
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+/// What one rasterising job makes: a surface, or why there is none.
+struct Raster {
+    SurfacePtr surface;
+    std::string error;
+};
+
+/// Rasterises art on a pool of workers (one work queue) without ever making the caller wait: start()
+/// queues a piece with a priority (lower first), take() hands over what is done. Pieces queued ahead
+/// of need can be dropped before they start, and at most a few of them are in progress or waiting to
+/// be taken, so preparing never piles up memory. Destroying the pool never waits for a piece in
+/// progress: a worker busy with a huge picture finishes (or the process ends) on its own, and its
+/// result is freed.
 class ArtRasterPool {
 public:
     struct Result {
@@ -44,7 +54,6 @@ public:
     };
     /// Up to `threads` workers, started as pieces are queued; onDone (any thread) after each piece.
     explicit ArtRasterPool(unsigned threads, std::function<void()> onDone = {});
-    ~ArtRasterPool();
     ArtRasterPool(const ArtRasterPool&) = delete;
     ArtRasterPool& operator=(const ArtRasterPool&) = delete;
 
@@ -52,29 +61,20 @@ public:
     uint64_t start(std::string file, int w, int h, int priority);
     /// Drops queued pieces (not those in progress) whose priority is at least minPriority; returns
     /// their tickets.
-    std::vector<uint64_t> drop(int minPriority);
+    std::vector<uint64_t> drop(int minPriority) { return queue_.cancelQueued(minPriority); }
     /// Moves a queued piece to another priority; false when it has started or is unknown.
-    bool raise(uint64_t ticket, int priority);
+    bool raise(uint64_t ticket, int priority) { return queue_.reprioritise(ticket, priority); }
     /// The finished pieces, without waiting.
     std::vector<Result> take();
     /// Whether finished pieces wait to be taken.
-    bool ready() const;
+    bool ready() const { return queue_.ready(); }
     /// Pieces queued or in progress.
-    size_t pending() const;
+    size_t pending() const { return queue_.pending(); }
     /// Blocks until nothing is queued or in progress (for pictures taken without a window).
-    void wait();
+    void wait() { queue_.wait(); }
 
 private:
-    struct Job {
-        std::string file;
-        int w, h;
-        int priority;
-        uint64_t ticket;
-    };
-    struct State;
-    static void work(std::shared_ptr<State> state);
-
-    std::shared_ptr<State> state_;
+    WorkQueue<Raster> queue_;
 };
 
 /// What a text texture is made of: the glyphs in one colour (RGB; alpha is applied when drawn).
@@ -87,8 +87,8 @@ struct TextRequest {
     std::string text;  ///< not empty
 };
 
-/// Renders text on its own thread, which opens, caches and uses every font. Like the art pool, it
-/// never makes the caller wait unless asked to.
+/// Renders text on a work queue of one thread, which opens, caches and uses every font. Like the art
+/// pool, it never makes the caller wait unless asked to.
 class TextRasterThread {
 public:
     struct Result {
@@ -97,8 +97,6 @@ public:
         std::string error;               ///< "cannot open: why" and the like when surface is null
     };
     explicit TextRasterThread(std::function<void()> onDone = {});
-    /// Stops the thread, closes the fonts, frees results not taken.
-    ~TextRasterThread();
     TextRasterThread(const TextRasterThread&) = delete;
     TextRasterThread& operator=(const TextRasterThread&) = delete;
 
@@ -107,23 +105,15 @@ public:
     /// The finished texts, without waiting.
     std::vector<Result> take();
     /// Whether finished texts wait to be taken.
-    bool ready() const;
-    size_t pending() const;
+    bool ready() const { return queue_.ready(); }
+    size_t pending() const { return queue_.pending(); }
     /// Waits until nothing is queued or in progress, or for at most timeoutMs (negative: no limit).
-    void wait(double timeoutMs = -1);
+    void wait(double timeoutMs = -1) { queue_.wait(timeoutMs); }
 
 private:
-    void work();
-
-    std::function<void()> onDone_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<std::pair<uint64_t, TextRequest>> jobs_;
-    std::vector<Result> results_;
-    uint64_t next_ = 1;
-    size_t pending_ = 0;
-    bool quit_ = false;
-    std::thread worker_;
+    struct Fonts;  // the text thread's own: SDL_ttf is not safe to share between threads
+    std::shared_ptr<Fonts> fonts_;
+    WorkQueue<Raster> queue_;
 };
 
 }  // namespace jt::sdl
