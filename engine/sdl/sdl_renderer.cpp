@@ -567,7 +567,9 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     int px = toPixels(st.size * sy);
     if (px <= 0) return;
     double boxPx = field.boxWidth() * sx;
-    int wrapPx = st.wrap ? std::max(1, toPixels(boxPx)) : 0;
+    // The box's width in the font's own pixels: a text then breaks into the same lines at every window
+    // size as on the stage, where its layout (and every box measured on it) was made.
+    int wrapPx = st.wrap ? std::max(1, toPixels(field.boxWidth() * px / st.size)) : 0;
     Point origin = lb_.toWindow(t.apply(Point{0, 0}));
     uint8_t a = toAlpha(alpha * double(st.color & 0xff) / 255.0);
 
