@@ -33,7 +33,7 @@ std::unique_ptr<Lesson> loadLesson(const std::filesystem::path& assets, std::str
 Clip* startLesson(Stage& stage, const Lesson& lesson) {
     const lib::Library* library = lesson.library.get();
     stage.setMaker([library](const std::string& cls) { return library->make(cls); });
-    auto main = library->make(library->rootClass());
+    auto main = stage.make(library->rootClass());
     main->setName("main");
     auto* added = static_cast<Clip*>(stage.addChild(std::move(main)));
     // Above everything: the keyboard's focus ring (Tab, Shift+Tab, Enter, Space).

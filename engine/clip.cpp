@@ -22,7 +22,7 @@ void Clip::stopAt(int frame) { goTo(frame, false, "stopAt(" + std::to_string(fra
 void Clip::playFrom(const std::string& label) {
     int f = timeline_->frameOf(label);
     if (!f) {
-        reportMisuse("playFrom: '" + className() + "' (" + name() + ") has no label '" + label + "'");
+        reportMisuse(this, "playFrom: '" + className() + "' (" + name() + ") has no label '" + label + "'");
         return;
     }
     goTo(f, true, "playFrom");
@@ -31,7 +31,7 @@ void Clip::playFrom(const std::string& label) {
 void Clip::stopAt(const std::string& label) {
     int f = timeline_->frameOf(label);
     if (!f) {
-        reportMisuse("stopAt: '" + className() + "' (" + name() + ") has no label '" + label + "'");
+        reportMisuse(this, "stopAt: '" + className() + "' (" + name() + ") has no label '" + label + "'");
         return;
     }
     goTo(f, false, "stopAt");
@@ -39,7 +39,7 @@ void Clip::stopAt(const std::string& label) {
 
 bool Clip::goTo(int frame, bool play, const std::string& what) {
     if (frame < 1 || frame > timeline_->frames) {
-        reportMisuse(what + ": frame " + std::to_string(frame) + " is outside '" + className() + "' (" + name() +
+        reportMisuse(this, what + ": frame " + std::to_string(frame) + " is outside '" + className() + "' (" + name() +
                      "), frames 1.." + std::to_string(timeline_->frames));
         return false;
     }
@@ -53,7 +53,7 @@ bool Clip::goTo(int frame, bool play, const std::string& what) {
 
 void Clip::setFrameScript(int frame, std::function<void()> script) {
     if (frame < 1 || frame > timeline_->frames) {
-        reportMisuse("setFrameScript: frame " + std::to_string(frame) + " is outside '" + className() + "', frames 1.." +
+        reportMisuse(this, "setFrameScript: frame " + std::to_string(frame) + " is outside '" + className() + "', frames 1.." +
                      std::to_string(timeline_->frames));
         return;
     }
@@ -63,10 +63,15 @@ void Clip::setFrameScript(int frame, std::function<void()> script) {
 void Clip::setFrameScript(const std::string& label, std::function<void()> script) {
     int f = timeline_->frameOf(label);
     if (!f) {
-        reportMisuse("setFrameScript: '" + className() + "' has no label '" + label + "'");
+        reportMisuse(this, "setFrameScript: '" + className() + "' has no label '" + label + "'");
         return;
     }
     setFrameScript(f, std::move(script));
+}
+
+const Diagnostics* Clip::diagnosticsOfStage() const {
+    const Stage* s = stage();
+    return s ? &s->diagnostics() : nullptr;
 }
 
 void Clip::markEntered() {
@@ -75,6 +80,7 @@ void Clip::markEntered() {
 
 void Clip::runFirstEntry() {
     if (entered_) return;
+    MisuseScope scope(diagnosticsOfStage());
     entered_ = true;
     markEntered();
     std::vector<WeakRef<Clip>> created = std::move(pendingFirst_);
@@ -88,6 +94,8 @@ void Clip::advance() {
 }
 
 void Clip::enterFrame(int frame) {
+    // Children made by this entry are bound before they are attached: their reports go to this stage.
+    MisuseScope scope(diagnosticsOfStage());
     frame_ = frame;
     entered_ = true;
     markEntered();
@@ -119,7 +127,7 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
 
     std::vector<Clip*> created;
     if (timeline_->layers.size() > size_t(kMaxLayers)) {
-        reportMisuse("'" + className() + "' has " + std::to_string(timeline_->layers.size()) + " layers; at most " +
+        reportMisuse(this, "'" + className() + "' has " + std::to_string(timeline_->layers.size()) + " layers; at most " +
                      std::to_string(kMaxLayers) + " are shown");
     }
     int layerIndex = 0;
@@ -128,7 +136,7 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
         int placementIndex = 0;
         for (const Placement& p : layer.placements) {
             if (placementIndex >= kMaxPlacementsPerLayer) {
-                reportMisuse("'" + className() + "' has more than " + std::to_string(kMaxPlacementsPerLayer) +
+                reportMisuse(this, "'" + className() + "' has more than " + std::to_string(kMaxPlacementsPerLayer) +
                              " placements on layer " + std::to_string(layerIndex + 1));
                 break;
             }
@@ -160,7 +168,7 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
 }
 
 void Clip::missing(const std::string& name) const {
-    reportMisuse("'" + className() + "' needs a child named '" + name + "'; add it to the symbol in the library");
+    reportMisuse(this, "'" + className() + "' needs a child named '" + name + "'; add it to the symbol in the library");
 }
 
 }  // namespace jt

@@ -23,6 +23,8 @@
 
 namespace jt {
 
+class Diagnostics;
+
 class Clip : public DisplayObject {
 public:
     Clip();
@@ -83,6 +85,7 @@ private:
     void runScripts(int frame, const std::vector<WeakRef<Clip>>& created);
     std::vector<Clip*> syncChildren(int frame);
     void missing(const std::string& name) const;
+    const Diagnostics* diagnosticsOfStage() const;
     void markEntered();
 
     std::shared_ptr<const Timeline> timeline_;

@@ -5,12 +5,6 @@
 #include "engine/diagnostics.h"
 
 namespace jt {
-namespace {
-std::vector<std::unique_ptr<DisplayObject>>& graveyard() {
-    static std::vector<std::unique_ptr<DisplayObject>> g;
-    return g;
-}
-}  // namespace
 
 DisplayObject::DisplayObject() : alive_(std::make_shared<bool>(true)) {}
 
@@ -30,11 +24,11 @@ Stage* DisplayObject::stage() const {
 
 DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
     if (!child) {
-        reportMisuse("addChild: the child is null");
+        reportMisuse(this, "addChild: the child is null");
         return nullptr;
     }
     if (destroyed()) {
-        reportMisuse("addChild: '" + name_ + "' has been removed; add children to an attached object");
+        reportMisuse(this, "addChild: '" + name_ + "' has been removed; add children to an attached object");
         return nullptr;
     }
     DisplayObject* raw = child.get();
@@ -46,6 +40,9 @@ DisplayObject* DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
 }
 
 void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order) {
+    // What the child's own tree removed until now is kept from here on by this tree's root.
+    for (auto& r : child->removed_) keepRemoved(std::move(r));
+    child->removed_.clear();
     child->parent_ = this;
     child->timelineOrder_ = order;
     auto pos = children_.end();
@@ -61,7 +58,7 @@ void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order)
 
 void DisplayObject::removeChild(DisplayObject* child) {
     if (!child || child->parent_ != this) {
-        reportMisuse("removeChild: the object is not a child of '" + name_ + "'");
+        reportMisuse(this, "removeChild: the object is not a child of '" + name_ + "'");
         return;
     }
     detachChild(child);
@@ -74,7 +71,13 @@ void DisplayObject::detachChild(DisplayObject* child) {
     children_.erase(it);
     owned->parent_ = nullptr;
     owned->markDestroyed();
-    graveyard().push_back(std::move(owned));
+    keepRemoved(std::move(owned));
+}
+
+void DisplayObject::keepRemoved(std::unique_ptr<DisplayObject> removed) {
+    DisplayObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->removed_.push_back(std::move(removed));
 }
 
 void DisplayObject::markDestroyed() {
@@ -84,10 +87,11 @@ void DisplayObject::markDestroyed() {
     for (auto& c : children_) c->markDestroyed();
 }
 
-void DisplayObject::collectGarbage() {
-    while (!graveyard().empty()) {
-        auto dead = std::move(graveyard());
-        graveyard().clear();
+void DisplayObject::freeRemoved() {
+    // Freeing may remove more (a destructor that detaches): loop until nothing is left.
+    while (!removed_.empty()) {
+        auto dead = std::move(removed_);
+        removed_.clear();
         dead.clear();
     }
 }

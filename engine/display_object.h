@@ -139,8 +139,9 @@ public:
 
     /// Own drawing bounds (without children), in own coordinates.
     virtual std::optional<Rect> contentBounds() const { return std::nullopt; }
-    /// Frees every object removed since the last call (the end of a loop turn).
-    static void collectGarbage();
+    /// Frees every object removed from this tree since the last call, when this object is its root (the
+    /// stage calls it at the end of each loop turn; any other root, at its own end or when it is added).
+    void freeRemoved();
     /// The stage when this object is one (the root of an attached tree), else null.
     virtual Stage* asStage() { return nullptr; }
 
@@ -160,9 +161,11 @@ protected:
     /// stage itself); a clip runs its first frame here.
     virtual void onAddedByCode() {}
     void markDestroyed();
+    void keepRemoved(std::unique_ptr<DisplayObject> removed);
     /// Inserts a child at a timeline order (-1: above every timeline child).
     void insertChild(std::unique_ptr<DisplayObject> child, int order);
-    /// Detaches a child and hands it to the end of the loop turn to be freed.
+    /// Detaches a child and hands it to the root of this tree, which keeps it until freeRemoved()
+    /// (the stage: the end of the loop turn; any other root: its own end).
     void detachChild(DisplayObject* child);
 
 private:
@@ -171,6 +174,7 @@ private:
     std::string className_;
     DisplayObject* parent_ = nullptr;
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::vector<std::unique_ptr<DisplayObject>> removed_;  // kept by a root: detached, not yet freed
     std::shared_ptr<bool> alive_;
     double x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, alpha_ = 1;
     bool visible_ = true;

@@ -29,18 +29,18 @@ void collectClips(DisplayObject* o, std::vector<WeakRef<Clip>>& out) {
 
 }  // namespace
 
-Stage::Stage(StageServices services) : services_(std::move(services)) {
+Stage::Stage(StageServices services)
+    : services_(std::move(services)), diagnostics_([this](const std::string& line) { trace(line); }) {
     setName("stage");
-    setMisuseSink([this](const std::string& line) { trace(line); });
 }
 
 Stage::~Stage() {
     // Timers and tweens may outlive the stage (held outside the tree): they stop being stepped.
     for (Stepped* s : stepped_) s->stage_ = nullptr;
     stepped_.clear();
-    setMisuseSink({});
+    MisuseScope scope(&diagnostics_);
     while (childCount() > 0) detachChild(childAt(childCount() - 1));
-    collectGarbage();
+    freeRemoved();
 }
 
 void Stage::trace(const std::string& line) const {
@@ -48,8 +48,9 @@ void Stage::trace(const std::string& line) const {
 }
 
 std::unique_ptr<Clip> Stage::make(const std::string& className) {
+    MisuseScope scope(&diagnostics_);  // the new clip is bound before it is attached
     std::unique_ptr<Clip> c = services_.make ? services_.make(className) : nullptr;
-    if (!c) reportMisuse("make: no class '" + className + "' in the library");
+    if (!c) reportMisuse(this, "make: no class '" + className + "' in the library");
     return c;
 }
 
@@ -70,6 +71,7 @@ DisplayObject* Stage::hitTest(Point p) {
 }
 
 void Stage::dispatch(DisplayObject* target, Event& e) {
+    MisuseScope scope(&diagnostics_);
     e.target = target;
     std::vector<WeakRef<DisplayObject>> chain;
     for (DisplayObject* o = target; o; o = o->parent()) chain.emplace_back(o);
@@ -140,7 +142,7 @@ void Stage::wheel(double steps) {
 
 void Stage::dispatchTo(DisplayObject* target, EventType type) {
     if (!target || target->destroyed()) {
-        reportMisuse("dispatchTo: the target is null or removed");
+        reportMisuse(this, "dispatchTo: the target is null or removed");
         return;
     }
     Event e{type};
@@ -149,6 +151,7 @@ void Stage::dispatchTo(DisplayObject* target, EventType type) {
 }
 
 bool Stage::keyDown(Key key) {
+    MisuseScope scope(&diagnostics_);
     Event e{EventType::KeyDown};
     e.key = key;
     e.target = this;
@@ -158,7 +161,7 @@ bool Stage::keyDown(Key key) {
 
 void Stage::startDrag(DisplayObject* object, Rect bounds) {
     if (!object || !object->parent() || object->stage() != this) {
-        reportMisuse("startDrag: the object must be attached to this stage");
+        reportMisuse(this, "startDrag: the object must be attached to this stage");
         return;
     }
     dragged_ = object;
@@ -186,6 +189,7 @@ void Stage::advanceClips() {
 }
 
 void Stage::turn(double elapsedMs, bool advanceFrames) {
+    MisuseScope scope(&diagnostics_);
     ++turn_;
     if (services_.files) services_.files->poll();
     if (services_.audio) services_.audio->update();
@@ -193,7 +197,7 @@ void Stage::turn(double elapsedMs, bool advanceFrames) {
     std::vector<Stepped*> snapshot = stepped_;
     for (Stepped* s : snapshot)
         if (std::find(stepped_.begin(), stepped_.end(), s) != stepped_.end()) s->step(elapsedMs);
-    collectGarbage();
+    freeRemoved();
 }
 
 }  // namespace jt

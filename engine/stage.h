@@ -10,13 +10,15 @@
 //
 // One loop turn: (1) finished file reads and decoded sounds are delivered; (2) every playing clip
 // advances one frame (a clip that entered a frame during this turn does not); (3) timers and tweens are
-// stepped by the elapsed time; (4) removed objects are freed. Rendering follows the turn.
+// stepped by the elapsed time; (4) the objects removed from this stage are freed. Rendering follows
+// the turn. Misuse reported during any of these goes to this stage's trace log.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/diagnostics.h"
 #include "engine/display_object.h"
 #include "engine/files.h"
 #include "engine/sound.h"
@@ -50,6 +52,8 @@ public:
     FileReader& files() { return *services_.files; }
     /// Writes one diagnostic line.
     void trace(const std::string& line) const;
+    /// Where misuse about this stage's objects is reported: its trace log.
+    const Diagnostics& diagnostics() const { return diagnostics_; }
     /// A uniform random number in [0, 1).
     double random() const;
     /// Asks the application to end; the host stops its loop after the current event.
@@ -101,6 +105,7 @@ private:
     void advanceClips();
 
     StageServices services_;
+    Diagnostics diagnostics_;
     uint64_t turn_ = 0;
     bool exitRequested_ = false;
     Point pointer_{};

@@ -27,10 +27,11 @@ const fs::path& assets() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         jt::setMisuseAborts(false);
-        jt::setMisuseSink([](const std::string&) {});
         return true;
     }();
     (void)ready;
+    const jt::Diagnostics quiet([](const std::string&) {});
+    jt::MisuseScope scope(&quiet);
     {
         std::ofstream out(assets() / "library" / "fuzz.xml", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -35,7 +35,7 @@ Clip* QuestionClip::option(char letter) const { return child<Clip>(optionName(le
 void QuestionClip::setUp() {
     evalAIParent_ = dynamic_cast<QuizRunner*>(parent());
     if (!evalAIParent_)
-        reportMisuse("question clip '" + className() + "' is not placed on a quiz screen; place it in a question "
+        reportMisuse(this, "question clip '" + className() + "' is not placed on a quiz screen; place it in a question "
                      "section of " + quiz_.runnerClass);
     for (char l : kLetters)
         if (Clip* o = option(l)) o->on<&QuestionClip::rdoDown>(EventType::Press, this);

@@ -122,7 +122,7 @@ TEST_F(LifetimeTest, AChildRemovedAndFreedBeforeItsParentsFirstFrameIsNotEntered
     bool kidEntered = false;
     kid->setFrameScript(1, [&] { kidEntered = true; });
     parent->removeChild(kid);
-    host.frames(1);  // the child is freed
+    parent->freeRemoved();  // the child is freed
     EXPECT_EQ(counts.yAtDeath, 0);
     add(std::move(parent));
     EXPECT_FALSE(kidEntered);

@@ -96,7 +96,7 @@ void tap(app::SoakSession& s, const std::string& path) {
 }
 
 const Sabotage kSabotages[] = {
-    {"misuse", "pageAI.btnHidung", "AIHidungAll", [](app::SoakSession&) { reportMisuse("a step was misused"); }, "misuse: error: a step was misused"},
+    {"misuse", "pageAI.btnHidung", "AIHidungAll", [](app::SoakSession& s) { reportMisuse(&s.main(), "a step was misused"); }, "misuse: error: a step was misused"},
     {"two narrations", "pageAI.btnHidung", "AIHidungAll",
      [](app::SoakSession& s) {
          Sound a(s.host().audio(), "mp3/AI-Hidung_1.mp3"), b(s.host().audio(), "mp3/AI-Hidung_2.mp3");
