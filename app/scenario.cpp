@@ -39,9 +39,7 @@ constexpr double kMaxCoordinate = 100000;  // stage units; the stage is 1080 x 1
 // A finite decimal number; "nan", "inf" and the like are refused.
 double number(const std::string& s) {
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        throw ScriptError{"bad number '" + s + "'"};
+    if (!parseNumber(s, v) || !std::isfinite(v)) throw ScriptError{"bad number '" + s + "'"};
     return v;
 }
 

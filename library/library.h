@@ -26,6 +26,8 @@ struct Fault {
     std::string message() const;
 };
 
+struct LibraryReader;
+
 class Library {
 public:
     /// Reads and checks every library file under assets/library/. Returns the library, or the first
@@ -44,6 +46,7 @@ public:
     }
 
 private:
+    friend struct LibraryReader;
     struct Symbol {
         std::shared_ptr<Timeline> timeline;
         const Registry::Entry* entry = nullptr;

@@ -230,7 +230,7 @@ void SoakSession::apply(const std::string& command) {
     in >> cmd >> a >> b;
     auto num = [](const std::string& s) {
         double v = 0;
-        std::from_chars(s.data(), s.data() + s.size(), v);
+        parseNumber(s, v);
         return v;
     };
     Stage& stage = host_->stage();

@@ -128,6 +128,16 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
          "library/a.xml:5: symbol 'X', instance 'pic': attribute 'w' = '1e9' is not a number within 0..16384"},
         {"giant text", placing("<text name=\"capt\" font=\"fonts/f.ttf\" size=\"1e6\" w=\"9\" h=\"9\">Hi</text>"),
          "library/a.xml:5: symbol 'X', instance 'capt': attribute 'size' = '1e6' is not a number within 1..1000"},
+        {"empty x", placing("<place name=\"k\" symbol=\"Main\" x=\"\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'x' is not a number: ''"},
+        {"trailing junk", placing("<place name=\"k\" symbol=\"Main\" y=\"12px\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'y' is not a number: '12px'"},
+        {"exponent without digits", placing("<place name=\"k\" symbol=\"Main\" x=\"1e\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'x' is not a number: '1e'"},
+        {"decimal comma", placing("<place name=\"k\" symbol=\"Main\" alpha=\"0,5\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'alpha' is not a number: '0,5'"},
+        {"too large for a double", placing("<place name=\"k\" symbol=\"Main\" x=\"1e999\"/>"),
+         "library/a.xml:5: symbol 'X', instance 'k': attribute 'x' = '1e999' is not a number within -100000..100000"},
         {"frames", std::string(kRoot) + "<symbol class=\"X\" frames=\"2000000000\"/>\n",
          "library/a.xml:4: symbol 'X': frames must lie within 1..10000"},
         {"layers", std::string(kRoot) + "<symbol class=\"X\">\n" + repeated("<layer/>", 1000) + "\n<layer/>\n</symbol>\n",
@@ -149,6 +159,21 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
         EXPECT_EQ(load(), nullptr) << c.name;
         EXPECT_EQ(fault.message(), c.message) << c.name;
     }
+}
+
+// Every spelling C's strtod reads is a number of the library: a leading '+' or blank, an exponent,
+// hexadecimal.
+TEST_F(LibraryTest, ReadsNumbersAsStrtodDoes) {
+    write(placing("<place name=\"k\" symbol=\"Main\" x=\"+12.5\" y=\" -3\" alpha=\"5e-1\" scale=\"0x1.8p1\"/>"));
+    auto lib = load();
+    ASSERT_NE(lib, nullptr) << fault.message();
+    auto x = lib->make("X");
+    DisplayObject* k = x->childByName("k");
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->x(), 12.5);
+    EXPECT_EQ(k->y(), -3);
+    EXPECT_EQ(k->alpha(), 0.5);
+    EXPECT_EQ(k->scaleX(), 3);
 }
 
 TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
