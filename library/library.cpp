@@ -82,8 +82,15 @@ enum class A {
     Count
 };
 
+// Whether n, after its first character (already matched), is the rest of w.
+inline bool rest(const char* n, const char* w) {
+    for (++n, ++w; *w; ++n, ++w)
+        if (*n != *w) return false;
+    return *n == '\0';
+}
+
 A attributeId(const char* n) {
-    auto is = [n](const char* w) { return std::strcmp(n, w) == 0; };
+    auto is = [n](const char* w) { return rest(n, w); };
     switch (n[0]) {
         case 'x': return n[1] ? A::Count : A::X;
         case 'y': return n[1] ? A::Count : A::Y;
@@ -111,12 +118,13 @@ struct Attrs {
     explicit Attrs(const pugi::xml_node& n) {
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             A id = attributeId(a.name());
-            if (id != A::Count && !at[size_t(id)]) at[size_t(id)] = a;
+            if (id != A::Count && !at[size_t(id)]) at[size_t(id)] = a.value();
         }
     }
-    pugi::xml_attribute operator[](A id) const { return at[size_t(id)]; }
+    /// The value, null when absent.
+    const char* operator[](A id) const { return at[size_t(id)]; }
     /// The value, "" when absent.
-    const char* value(A id) const { return at[size_t(id)].value(); }
+    const char* value(A id) const { return at[size_t(id)] ? at[size_t(id)] : ""; }
     static const char* nameOf(A id) {
         static const char* const names[] = {"class", "frames", "labels", "stops",  "root",   "name",  "from",
                                             "to",    "target", "visible", "x",     "y",      "scale", "scaleX",
@@ -124,7 +132,7 @@ struct Attrs {
                                             "color", "font",   "size",   "align",  "wrap"};
         return names[size_t(id)];
     }
-    pugi::xml_attribute at[size_t(A::Count)];
+    const char* at[size_t(A::Count)] = {};
 };
 
 bool integer(std::string_view s, int& out) {
@@ -305,25 +313,26 @@ struct LibraryReader {
     // An optional number; a present one that is malformed, not finite or outside its range is a fault.
     bool number(const Where& w, const pugi::xml_node& n, const Attrs& at, A id, double& out, const std::string& inst,
                 Range range) {
-        pugi::xml_attribute a = at[id];
-        if (!a) return true;
-        const char* text = a.value();
+        const char* text = at[id];
+        if (!text) return true;
         double v = 0;
-        if (!*text || !parseNumber(text, v, NumberSyntax::C))
-            return fail(w, n, inst, std::string("attribute '") + Attrs::nameOf(id) + "' is not a number: '" + text + "'");
-        if (!std::isfinite(v) || v < range.lo || v > range.hi)
-            return fail(w, n, inst,
-                        std::string("attribute '") + Attrs::nameOf(id) + "' = '" + text + "' is not a number within " +
-                            span(range));
+        if (!*text || !parseNumber(text, v, NumberSyntax::C)) return notNumber(w, n, id, text, inst, nullptr);
+        if (!std::isfinite(v) || v < range.lo || v > range.hi) return notNumber(w, n, id, text, inst, &range);
         out = v;
         return true;
     }
+    // Kept out of the readers' way: most numbers are fine.
+    [[gnu::noinline, gnu::cold]] bool notNumber(const Where& w, const pugi::xml_node& n, A id, const char* text,
+                                               const std::string& inst, const Range* range) {
+        if (!range) return fail(w, n, inst, std::string("attribute '") + Attrs::nameOf(id) + "' is not a number: '" + text + "'");
+        return fail(w, n, inst,
+                    std::string("attribute '") + Attrs::nameOf(id) + "' = '" + text + "' is not a number within " + span(*range));
+    }
     bool wholeNumber(const Where& w, const pugi::xml_node& n, const Attrs& at, A id, int& out, const std::string& inst) {
-        pugi::xml_attribute a = at[id];
-        if (!a) return true;
-        if (!integer(a.value(), out))
-            return fail(w, n, inst,
-                        std::string("attribute '") + Attrs::nameOf(id) + "' is not a whole number: '" + a.value() + "'");
+        const char* text = at[id];
+        if (!text) return true;
+        if (!integer(text, out))
+            return fail(w, n, inst, std::string("attribute '") + Attrs::nameOf(id) + "' is not a whole number: '" + text + "'");
         return true;
     }
     // The placement values of a placement's own attributes or of one of its keys.
@@ -483,6 +492,9 @@ struct LibraryReader {
     bool readLayer(const Where& w, const pugi::xml_node& layerNode, Timeline& tl, Contents& placed) {
         Layer layer;
         layer.name = layerNode.attribute("name").value();
+        size_t count = 0;
+        for (pugi::xml_node n = layerNode.first_child(); n; n = n.next_sibling()) count += n.type() == pugi::node_element;
+        layer.placements.reserve(std::min(count, size_t(kMaxPlacementsPerLayer)));
         for (pugi::xml_node n : layerNode.children()) {
             if (n.type() != pugi::node_element) continue;
             const Attrs at(n);
