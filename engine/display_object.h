@@ -75,9 +75,6 @@ public:
     /// Whether pointer events may target this object (clips do; text and graphics do not by default).
     bool pointerTarget() const { return pointerTarget_; }
     void setPointerTarget(bool v) { pointerTarget_ = v; }
-    /// Whether the object's descendants may be hit (false keeps a whole subtree out of reach).
-    bool pointerChildren() const { return pointerChildren_; }
-    void setPointerChildren(bool v) { pointerChildren_ = v; }
 
     /// A mask: only what lies inside this rectangle (own coordinates) is drawn and can be hit.
     const std::optional<Rect>& mask() const { return mask_; }
@@ -148,7 +145,6 @@ public:
     // Timeline bookkeeping: the placement this object was created for, and whether code has moved it.
     const Placement* placement() const { return placement_; }
     void setPlacement(const Placement* p, int order) { placement_ = p; timelineOrder_ = order; }
-    int timelineOrder() const { return timelineOrder_; }
     bool timelineControlled() const { return timelineControlled_; }
     /// Applies a keyframed placement without taking the object out of its timeline.
     void applyTimelinePlacement(double x, double y, double sx, double sy, double alpha);
@@ -156,7 +152,6 @@ public:
 protected:
     /// Called once when the object is detached by removal, before its descendants are marked.
     virtual void onDestroyed() {}
-    virtual void onAttached() {}
     /// Called when code adds this object under an object that is on a stage (not straight on the
     /// stage itself); a clip runs its first frame here.
     virtual void onAddedByCode() {}
@@ -179,7 +174,6 @@ private:
     double x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, alpha_ = 1;
     bool visible_ = true;
     bool pointerTarget_ = false;
-    bool pointerChildren_ = true;
     std::optional<Rect> mask_;
     const Placement* placement_ = nullptr;
     int timelineOrder_ = -1;  // -1: added by code (above every timeline child)

@@ -60,14 +60,10 @@ DisplayObject* Stage::hitTest(Point p) {
     const DisplayObject* leaf = nullptr;
     for (size_t i = childCount(); i-- > 0 && !leaf;) leaf = hitLeaf(*childAt(i), p, Transform{});
     if (!leaf) return nullptr;
-    // The nearest pointer target at or above the leaf; an ancestor that keeps its children out of
-    // reach takes their hits itself.
-    DisplayObject* target = nullptr;
-    for (auto* o = const_cast<DisplayObject*>(leaf); o && o != this; o = o->parent()) {
-        if (o != leaf && !o->pointerChildren()) target = nullptr;
-        if (!target && o->pointerTarget()) target = o;
-    }
-    return target;
+    // The nearest pointer target at or above the leaf.
+    for (auto* o = const_cast<DisplayObject*>(leaf); o && o != this; o = o->parent())
+        if (o->pointerTarget()) return o;
+    return nullptr;
 }
 
 void Stage::dispatch(DisplayObject* target, Event& e) {

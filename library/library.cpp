@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string_view>
 #include <unordered_map>
+
 #include <pugixml.hpp>
 #if defined(__unix__)
 #include <sys/stat.h>
@@ -72,15 +73,18 @@ constexpr long kMaxObjects = 100000;     // objects one instance can hold over a
 
 // [SECTION] attributes
 
-// Every attribute name of the format, over all its elements.
+// Every attribute name of the format, over all its elements: those of <symbol>; of every placement
+// (name: <layer> too); of placements and <key>; of <key>; the kinds' own (w, h: <mask> too).
+// clang-format off
 enum class A {
-    Class, Frames, Labels, Stops, Root,                  // <symbol>
-    Name, From, To, Target, Visible,                     // every placement (name: <layer> too)
-    X, Y, Scale, ScaleX, ScaleY, Alpha,                  // placements and <key>
-    Frame,                                               // <key>
-    Symbol, Src, W, H, Color, Font, Size, Align, Wrap,   // the kinds' own (w, h: <mask> too)
+    Class, Frames, Labels, Stops, Root,
+    Name, From, To, Target, Visible,
+    X, Y, Scale, ScaleX, ScaleY, Alpha,
+    Frame,
+    Symbol, Src, W, H, Color, Font, Size, Align, Wrap,
     Count
 };
+// clang-format on
 
 // Whether n, after its first character (already matched), is the rest of w.
 inline bool rest(const char* n, const char* w) {

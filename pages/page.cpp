@@ -41,14 +41,14 @@ void Page::setUpStatic() {
 void Page::setUpReading() {
     stop();
     narrator_ = std::make_unique<Sound>(stage()->audio(), row_.narrationFile);
-    loaderXML_.start([this] { processXML(); });
+    LoaderXML_.start([this] { processXML(); });
     if (txtBreadCrumb_) txtBreadCrumb_->setText(row_.breadcrumb);
     wireCard();
     if (row_.card) info_->setTravel(row_.card->recY, row_.card->limitY);
 }
 
 void Page::processXML() {
-    if (captInfoPart_) captInfoPart_->setText(loaderXML_.myXML()->text(row_.textSource));
+    if (captInfoPart_) captInfoPart_->setText(LoaderXML_.myXML()->text(row_.textSource));
     narrateIfShown();
 }
 
@@ -93,7 +93,7 @@ std::optional<FieldValue> Page::field(const std::string& name) const {
     if (info_)
         if (auto v = info_->field(name)) return v;
     if (row_.textSource && name == "myXML")
-        return loaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
+        return LoaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
     if (name == "litSentence") return fieldText(readAlong_.lit());
     if (name == "speaking") return FieldValue{readAlong_.speaking()};
     if (name == row_.narrationField) return FieldValue{std::string(row_.narrationFile)};

@@ -49,7 +49,7 @@ private:
     TextField* captInfoPart_ = nullptr;
     std::optional<content::InfoCard> info_;
     std::unique_ptr<Sound> narrator_;
-    content::ContentLoad loaderXML_{*this};
+    content::ContentLoad LoaderXML_{*this};
     content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
                                           [this] { return link().narratorSwitch() == 1; }}};
 };

@@ -66,6 +66,7 @@ private:
     void showHiddenEntries();
 
     // [SECTION] selection
+    // titleDown and btnDown are the lesson's own names for what a release on those buttons does.
     void btnDown(Event& e);
     void btnUp();
     void select(int i);     // the selection steps of row i

@@ -534,7 +534,7 @@ std::vector<Target> targets(DisplayObject& root) {
                     if (x1 > x0 && y1 > y0) out.push_back({{(x0 + x1) / 2, (y0 + y1) / 2}, c->name()});
                 }
             }
-            if (c->pointerChildren()) walk(*c);
+            walk(*c);
         }
     };
     walk(root);
