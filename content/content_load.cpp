@@ -6,8 +6,8 @@ void ContentLoad::start(std::function<void()> applied) {
     myXML_.reset();
     applied_ = std::move(applied);
     // A new reader: destroying the old one drops a completion it still had on its way.
-    loaderXML_ = std::make_unique<FileLoad>(owner_);
-    loaderXML_->load(kContentFile, [this](const std::string& text) { processXML(text); });
+    fileRead_ = std::make_unique<FileLoad>(owner_);
+    fileRead_->load(kContentFile, [this](const std::string& text) { processXML(text); });
 }
 
 void ContentLoad::processXML(const std::string& text) {

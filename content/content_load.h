@@ -36,7 +36,7 @@ private:
     void processXML(const std::string& text);
 
     DisplayObject& owner_;
-    std::unique_ptr<FileLoad> loaderXML_;
+    std::unique_ptr<FileLoad> fileRead_;
     std::optional<ContentDocument> myXML_;
     std::function<void()> applied_;
 };
