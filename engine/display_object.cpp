@@ -51,7 +51,9 @@ void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order)
             return c->timelineOrder_ < 0 || c->timelineOrder_ > order;
         });
     }
+    DisplayObject* raw = child.get();
     children_.insert(pos, std::move(child));
+    raw->onAttached();
 }
 
 void DisplayObject::removeChild(DisplayObject* child) {

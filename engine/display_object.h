@@ -152,6 +152,8 @@ public:
 protected:
     /// Called once when the object is detached by removal, before its descendants are marked.
     virtual void onDestroyed() {}
+    /// Called when the object has just been attached under a parent.
+    virtual void onAttached() {}
     /// Called when code adds this object under an object that is on a stage (not straight on the
     /// stage itself); a clip runs its first frame here.
     virtual void onAddedByCode() {}

@@ -23,6 +23,8 @@ public:
     void stop(Channel channel);
     /// The channel's switch: 1 on, 0 off.
     int32_t switchOf(Channel channel) const { return state(channel).on; }
+    /// The handle of the channel's latest playback.
+    const SoundChannel& handleOf(Channel channel) const { return state(channel).handle; }
 
     std::optional<FieldValue> field(const std::string& name) const override;
 
