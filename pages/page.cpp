@@ -73,7 +73,7 @@ void Page::placeListenAgain() {
 
 void Page::listenAgain() {
     // only the click: with the narrator off, and while a page's narration still waits for its text
-    if (link().narratorSwitch() != 1 || !narrator_ || (row_.textSource && !loaderXML_.myXML())) return;
+    if (link().narratorSwitch() != 1 || !narrator_ || (row_.textSource && !LoaderXML_.myXML())) return;
     link().stopNarrator();
     narrate();
 }

@@ -36,6 +36,8 @@ protected:
     /// The link to the main stage, the nearest ancestor that is one, found when the screen last
     /// started. Without one: misuse, and a link that does nothing.
     StageLink& link() const;
+    /// Whether the screen found a main stage when it last started.
+    bool linked() const { return link_ != nullptr; }
 
     /// Declares, in the constructor, a child of frame 1 this screen needs: bind() stores it in slot
     /// (null and misuse when the symbol lacks it).
