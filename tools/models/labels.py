@@ -18,7 +18,7 @@ from pathlib import Path
 from catalog import MODEL_BOX, MODELS, model_frames, slug
 
 PANEL_SCALE = 0.68        # the panels show the 640 px box at 435 px
-SMALL = 60                # stage px: a part under this either way is labelled
+SMALL = 82                # stage px: a part under this either way is labelled
 FONT = "fonts/Andika-Bold.ttf"
 SIZE = 44                 # box px: 30 stage px on the panel
 PILL_H, PILL_PAD, EDGE = 64, 22, 10
