@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/work_slices.h"
+
 namespace jt {
 
 struct WorkQueueDef {
@@ -51,8 +53,14 @@ public:
 
     explicit WorkQueue(WorkQueueDef def = {}) : state_(std::make_shared<State>()) {
         state_->def = std::move(def);
+        // Without threads at all (the browser) every queue runs in the slices between frames.
+        if (!kWorkerThreads) {
+            state_->def.threads = 0;
+            slices_ = addWorkSlices([this] { return stepHere(true); });
+        }
     }
     ~WorkQueue() {
+        if (slices_) removeWorkSlices(slices_);
         {
             std::lock_guard lock(state_->mutex);
             state_->quit = true;
@@ -324,6 +332,7 @@ private:
     }
 
     std::shared_ptr<State> state_;
+    int slices_ = 0;  // the source in runWorkSlices, without threads
 };
 
 }  // namespace jt

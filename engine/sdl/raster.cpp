@@ -1,6 +1,7 @@
 #include "engine/sdl/raster.h"
 
 #include "engine/sdl/asset_read.h"
+#include "engine/sdl/web_work.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -131,8 +132,9 @@ ArtRasterPool::ArtRasterPool(unsigned threads, std::function<void()> onDone)
     : queue_(WorkQueueDef{std::max(threads, 1u), std::move(onDone), [] { SDL_TLSCleanup(); }, kAheadInFlight}) {}
 
 uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
-    return queue_.push(
-        [file = std::move(file), w, h] {
+    return queue_.pushSteps(
+        [file = std::move(file), w, h]() -> std::optional<Raster> {
+            if (!webFileReady(file)) return std::nullopt;  // in the browser: not fetched yet
             Raster r;
             r.surface.reset(rasteriseArt(file, w, h, &r.error));
             return r;

@@ -3,6 +3,7 @@
 #include "engine/files.h"
 #include "engine/sdl/asset_read.h"
 #include "engine/sdl/memory.h"
+#include "engine/sdl/web_work.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -177,8 +178,10 @@ void MixerAudio::queue(SoundId sound, Work work, std::string file, Bytes bytes, 
     auto push = [this, sound, work, file = std::move(file), bytes = std::move(bytes), limit] {
         DeviceFormat format = format_;
         // Decodings go before reads: a playback waits for them.
-        work_->push(
-            [=]() {
+        work_->pushSteps(
+            [=]() -> std::optional<Done> {
+                // In the browser a sound file not fetched yet is read at a later step.
+                if (work == Work::Read && !webFileReady(file)) return std::nullopt;
                 Done d;
                 d.sound = sound;
                 d.work = work;

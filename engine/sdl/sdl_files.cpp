@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/asset_read.h"
+#include "engine/sdl/web_work.h"
 
 namespace jt::sdl {
 
@@ -16,6 +17,10 @@ ThreadedFiles::ThreadedFiles(std::string assetsDir, std::function<void(const std
 }
 
 void ThreadedFiles::read(const std::string& path, Done done) {
+    if (!webFileReady(root_ + path)) {  // in the browser: not fetched yet, read at a later poll
+        unfetched_.push_back({path, std::move(done)});
+        return;
+    }
     uint64_t ticket = queue_.push([file = root_ + path, reader = reader_] {
         Read r;
         std::string why;
@@ -28,6 +33,11 @@ void ThreadedFiles::read(const std::string& path, Done done) {
 
 void ThreadedFiles::poll() {
     queue_.runSlice(4);
+    if (!unfetched_.empty()) {
+        std::vector<Waiting> again;
+        again.swap(unfetched_);
+        for (auto& w : again) read(w.path, std::move(w.done));
+    }
     for (auto& [ticket, r] : queue_.take()) {
         auto it = waiting_.find(ticket);
         if (it == waiting_.end()) continue;

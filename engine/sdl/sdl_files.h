@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/work_queue.h"
@@ -47,6 +48,7 @@ private:
     std::function<void(const std::string&)> trace_;
     AssetReader reader_;
     std::map<uint64_t, Waiting> waiting_;
+    std::vector<Waiting> unfetched_;  // in the browser: reads of files that have not arrived yet
     WorkQueue<Read> queue_;
 };
 
