@@ -90,7 +90,8 @@ TEST(CommandLine, HelpHasOneLinePerOptionAndTheKeys) {
     for (const char* line : {"\n  --assets DIR ", "\n  --screenshot FILE ", "\n  --frames N ", "\n  --script FILE|- ",
                              "\n  --headless ", "\n  --seed N ", "\n  --check-library ", "\n  --fullscreen ",
                              "\n  --software ", "\n  --exit-after-first-frame ", "\n  --help ", "\n  --version ",
-                             "\n  Escape, Backspace ", "\n  F11 "})
+                             "\n  Escape, Backspace ", "\n  F11 ", "\n  Tab, Shift+Tab ",
+                             "\n  Enter, Space ", "\n  mouse wheel ", "\n  window close, Alt+F4 "})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
         EXPECT_LE(end - at, 110u) << help.substr(at, end - at);
