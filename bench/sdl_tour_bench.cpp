@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/lesson.h"
@@ -246,7 +247,6 @@ int main(int argc, char** argv) {
     Driver driver{};
     TourStats stats;
     double firstHomeRss = 0;
-    double idleStartCpu = 0, idleStartAt = 0;
     bool idleMeasuring = false, artShown = false;
     if (mode == "tour") {
         driver = {kTour, std::size(kTour), n};
@@ -282,26 +282,34 @@ int main(int argc, char** argv) {
             driver.frame(stage, f);
             return;
         }
-        // Still: measure from a second after the last step for the seconds asked.
-        double now = monotonicS();
-        if (!idleMeasuring && f.ticked) {
-            if (idleStartAt == 0) idleStartAt = now + 1.0;
-            if (now >= idleStartAt) {
-                idleMeasuring = true;
-                idleStartAt = now;
-                idleStartCpu = cpuSeconds();
-            }
-        } else if (idleMeasuring && now - idleStartAt >= n) {
-            double cpu = cpuSeconds() - idleStartCpu;
-            std::printf("idle%s seconds %.1f cpu_percent %.2f\n", drawer ? "-drawer" : "", now - idleStartAt,
-                        100.0 * cpu / (now - idleStartAt));
-            if (driver.verbose)
-                std::fprintf(stderr, "art rasterised %llu, queued ahead %llu, drawn frames so far\n",
-                             (unsigned long long)f.artRasterised, (unsigned long long)f.aheadQueued);
-            stage.requestExit();
-        }
+        // Still: measure from a second after the last step for the seconds asked. A still loop calls
+        // no one (it sleeps until an event), so the measure runs on a thread of its own and ends the
+        // process itself.
+        if (idleMeasuring) return;
+        idleMeasuring = true;
+        std::thread([n, drawer] {
+            SDL_Delay(1000);
+            double start = monotonicS(), cpu0 = cpuSeconds();
+            SDL_Delay(Uint32(n * 1000));
+            double seconds = monotonicS() - start, cpu = cpuSeconds() - cpu0;
+            std::printf("idle%s seconds %.1f cpu_percent %.2f\n", drawer ? "-drawer" : "", seconds,
+                        100.0 * cpu / seconds);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }).detach();
+    };
+    // A tour counts turns between its steps; on a still screen the loop turns only when an event comes,
+    // so a quiet event every frame's time keeps it going (it shows nothing and is not input).
+    SDL_TimerID keepAwake = 0;
+    auto awake = [](Uint32 interval, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        return interval;
     };
     return jt::sdl::runWindowed(config, [&](jt::Stage& stage) {
+        if (mode != "idle" && SDL_InitSubSystem(SDL_INIT_TIMER) == 0) keepAwake = SDL_AddTimer(33, awake, nullptr);
+        (void)keepAwake;
         driver.main = jt::app::startLesson(stage, *lesson);
         return driver.main != nullptr;
     });

@@ -47,6 +47,7 @@ public:
         const DisplayObject* by = by_.get();
         if (!ownerGone() && s && by && s->visible() == by->visible()) s->setVisible(!by->visible());
     }
+    bool followsOnly() const override { return true; }
 
 private:
     WeakRef<Clip> speaker_;

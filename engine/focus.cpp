@@ -32,6 +32,7 @@ public:
     void step(double) override {
         if (!ownerGone()) ring_.follow();
     }
+    bool followsOnly() const override { return true; }
 
 private:
     FocusRing& ring_;

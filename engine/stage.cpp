@@ -27,6 +27,14 @@ void collectClips(DisplayObject* o, std::vector<WeakRef<Clip>>& out) {
     for (size_t i = 0; i < o->childCount(); ++i) collectClips(o->childAt(i), out);
 }
 
+bool anyClipMoves(const DisplayObject* o) {
+    if (auto* c = dynamic_cast<const Clip*>(o); c && (!c->entered() || (c->isPlaying() && c->totalFrames() > 1)))
+        return true;
+    for (size_t i = 0; i < o->childCount(); ++i)
+        if (anyClipMoves(o->childAt(i))) return true;
+    return false;
+}
+
 }  // namespace
 
 Stage::Stage(StageServices services)
@@ -182,6 +190,11 @@ void Stage::advanceClips() {
         if (c->stage() != this) continue;
         c->advance();
     }
+}
+
+bool Stage::moving() const {
+    return std::any_of(stepped_.begin(), stepped_.end(), [](const Stepped* s) { return !s->followsOnly(); }) ||
+           anyClipMoves(this);
 }
 
 void Stage::turn(double elapsedMs, bool advanceFrames) {

@@ -93,6 +93,10 @@ public:
     void turn(double elapsedMs, bool advanceFrames = true);
     /// The number of the turn running now, or of the last one between turns.
     uint64_t turnCount() const { return turn_; }
+    /// Whether the next turn would move anything by itself: a clip playing on more than one frame, a
+    /// clip not entered yet, or a timer or tween running (not one that only follows others). A host may leave a stage that does not move
+    /// unturned until something comes from outside (input, a finished read or sound).
+    bool moving() const;
 
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, kStageWidth, kStageHeight}; }
     Stage* asStage() override { return this; }

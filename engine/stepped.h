@@ -16,6 +16,9 @@ class Stepped {
 public:
     virtual ~Stepped();
     virtual void step(double elapsedMs) = 0;
+    /// True for one that only follows what others change (a position, a visibility) and so changes
+    /// nothing on a stage where nothing else moves: it does not keep the stage moving.
+    virtual bool followsOnly() const { return false; }
 
 protected:
     explicit Stepped(DisplayObject& owner);

@@ -43,6 +43,8 @@ bool changesThePicture(uint32_t type) {
 
 // A stall (a window being dragged, a debugger) must not fire a burst of timers afterwards.
 constexpr double kLongestTurnMs = 250;
+// How often a still loop wakes without an event.
+constexpr int kStillLookMs = 250;
 // A new screen whose art is not all ready leaves the one before on screen for at most this long.
 constexpr double kHoldIncompleteMs = 1000;
 
@@ -85,7 +87,8 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
         mdef.onWork = waker_.callback();
         mixer_ = std::make_unique<MixerAudio>(mdef);
     }
-    files_ = std::make_unique<ThreadedFiles>(config_.assetsDir, writeTrace);
+    // A finished read wakes a still loop, which delivers it at its next turn.
+    files_ = std::make_unique<ThreadedFiles>(config_.assetsDir, writeTrace, WorkQueueDef{1, waker_.callback()});
     uint64_t seed = config_.seed ? config_.seed
                                  : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);
@@ -136,6 +139,7 @@ bool FrameLoop::step() {
     if (!ticked && !inputArrived_ && !renderer_->workReady()) return true;
     bool drew = draw();
     if (drew) present();
+    settle(drew, ticked);
     ahead_.recorded(drew, ticked);
     report(drew, ticked);
     if (watchStartup()) return false;
@@ -144,17 +148,23 @@ bool FrameLoop::step() {
 }
 
 int FrameLoop::msUntilDue() const {
+    if (still_) return -1;
     double now = nowMs();
     return nextTick_ > now ? int(std::ceil(nextTick_ - now)) : 0;
 }
 
-void FrameLoop::waitUntilDue() const { SDL_WaitEventTimeout(nullptr, msUntilDue()); }
+void FrameLoop::waitUntilDue() const {
+    int ms = msUntilDue();
+    // A still loop still looks a few times a second at what no event tells (an ending signal).
+    SDL_WaitEventTimeout(nullptr, ms < 0 ? kStillLookMs : ms);
+}
 
 // Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
 void FrameLoop::pumpEvents() {
     inputArrived_ = false;
     SDL_Event ev;
     while (!over() && SDL_PollEvent(&ev)) {
+        wake();
         if (ev.type == waker_.event) {
             waker_.pending->store(false);
             // A decoded narration starts now, not at the next turn.
@@ -166,6 +176,22 @@ void FrameLoop::pumpEvents() {
         inputEvent(ev);
         inputArrived_ = inputArrived_ || changesThePicture(ev.type);
     }
+}
+
+// A still stage turns again with the first event, whatever it is: input, a finished read, sound or
+// art, a window event.
+void FrameLoop::wake() {
+    if (!still_) return;
+    still_ = false;
+    nextTick_ = nowMs();
+}
+
+// A turn that moved nothing and drew nothing, on a stage that would not move by itself, with no art on
+// its way: the loop sleeps until an event comes. Start-up is never still (the sound device opens at
+// its end).
+void FrameLoop::settle(bool drew, bool ticked) {
+    still_ = ticked && !drew && startup_.over() && renderer_->pendingWork() == 0 && !renderer_->workReady() &&
+             !stage_->moving();
 }
 
 // Window events: size, exposure, the render device. Minimising, focus and the background reach the
@@ -205,6 +231,7 @@ void FrameLoop::inputEvent(const SDL_Event& ev) {
 // Step 2: the stage turns at 30 Hz, timers and tweens by the time elapsed since the last turn.
 bool FrameLoop::turnIfDue() {
     double now = times_.eventsEnd;
+    if (still_) return false;
     if (now < nextTick_) return false;
     double elapsed = std::min(now - lastTurn_, kLongestTurnMs);
     lastTurn_ = now;

@@ -8,7 +8,8 @@
 //   4. present what was drawn;
 //   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
 //   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
-// No step blocks: waiting is the runner's (waitUntilDue).
+// No step blocks: waiting is the runner's (waitUntilDue). A still stage (nothing plays, no timer or
+// tween runs, nothing changed on screen, no art on its way) is not turned until an event comes.
 
 #include <atomic>
 #include <functional>
@@ -47,7 +48,8 @@ public:
     /// One turn of the loop, without waiting. False once the loop is over: the stage asked to exit,
     /// the window was closed, or start-up ended with exitAfterFirstFrame.
     bool step();
-    /// Milliseconds until the next turn is due when no event comes (0: due now).
+    /// Milliseconds until the next turn is due when no event comes (0: due now; -1: none is, the stage
+    /// is still and waits for an event).
     int msUntilDue() const;
     /// Sleeps until an event waits or the next turn is due (the desktop runner's wait).
     void waitUntilDue() const;
@@ -64,6 +66,8 @@ private:
     };
 
     void pumpEvents();
+    void wake();
+    void settle(bool drew, bool ticked);
     void windowEvent(const SDL_Event& event);
     void inputEvent(const SDL_Event& event);
     bool turnIfDue();
@@ -96,6 +100,7 @@ private:
     double nextTick_ = 0;
     bool quit_ = false;
     bool inputArrived_ = false;  // this turn's events may have changed the picture
+    bool still_ = false;         // nothing moves: no turn until an event comes
 };
 
 }  // namespace jt::sdl

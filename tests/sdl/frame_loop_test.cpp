@@ -67,5 +67,30 @@ TEST(FrameLoop, ATapIsDrawnAtOnceNotAtTheNextTick) {
     EXPECT_TRUE(shownBetweenTicks) << "the press was drawn without a turn of the stage";
 }
 
+TEST(FrameLoop, AStillStageIsNotTurnedUntilAnEventComes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([](Stage& s) {
+        s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920))->setPointerTarget(true);
+        return true;
+    }));
+    // Start-up ends a moment after the first frame; then nothing moves.
+    for (int i = 0; i < 200 && loop.msUntilDue() >= 0; ++i) {
+        ASSERT_TRUE(loop.step());
+        loop.waitUntilDue();
+    }
+    ASSERT_EQ(loop.msUntilDue(), -1) << "the loop sleeps";
+    uint64_t turns = loop.stage().turnCount();
+    SDL_Delay(100);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.step());
+    EXPECT_EQ(loop.stage().turnCount(), turns) << "no turn without an event";
+    pushPress(10, 10);
+    ASSERT_TRUE(loop.step());
+    EXPECT_EQ(loop.stage().turnCount(), turns + 1) << "the event wakes the stage at once";
+}
+
 }  // namespace
 }  // namespace jt::sdl
