@@ -14,6 +14,7 @@
   const state = window.jtLesson = {
     phase: 'loading',     // loading, running, ended, failed
     startBytes: 0,        // bytes fetched before the lesson started
+    homeArtMs: 0,         // page time when the first frame with all its art was shown
     fetchedFiles: 0,
     backgroundDone: false,
     missing: [],          // files the server did not give
@@ -164,6 +165,7 @@
         printErr: (line) => { state.log.push(line); console.warn(line); },
         onAbort: (what) => fail(CANNOT_LOAD, 'aborted: ' + what),
         onLessonStart: () => { state.phase = 'running'; },
+        onHomeArt: () => { state.homeArtMs = performance.now(); },
         onLessonEnd: ended,
         jtFileReady: fileReady,
       });
@@ -182,7 +184,9 @@
     cover.classList.add('hidden');
     canvas.focus();
     try {
-      module.callMain(['--assets', ASSETS]);
+      // ?seed=N: the quiz's order as the desktop program's --seed N gives it (the tests).
+      const seed = params.get('seed');
+      module.callMain(['--assets', ASSETS].concat(/^\d+$/.test(seed || '') ? ['--seed', seed] : []));
     } catch (e) {
       if (e !== 'unwind') return fail(CANNOT_LOAD, String(e));
     }

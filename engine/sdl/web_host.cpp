@@ -53,6 +53,10 @@ int runWindowed(const AppConfig& desktop, const std::function<bool(Stage&)>& pop
     config.windowWidth = std::max(int(w), 1);
     config.windowHeight = std::max(int(h), 1);
     config.fullscreen = false;
+    config.onFirstArt = [first = desktop.onFirstArt] {
+        if (first) first();
+        EM_ASM({ if (Module.onHomeArt) Module.onHomeArt(); });
+    };
     gLoop = new FrameLoop(config);
     if (!gLoop->open(populate)) {
         delete gLoop;

@@ -1,0 +1,214 @@
+// The lesson in headless Chromium, served from a plain static server (scripts/test web).
+//   node lesson.test.mjs SITE-DIR DESKTOP-PROGRAM OUT-DIR
+// 1. The walk: home -> the sense-organ menu -> the eye-protection panel -> its next entry -> the
+//    menu -> the quiz -> an answer checked. The desktop program walks the same steps headless and
+//    says where each button is and what the screen shows; on each step the page's section must be the
+//    desktop's, and its screenshot must differ from the desktop's in at most a few percent of pixels.
+// 2. Sound: the samples the page hands to the browser's audio output are loud while a narration
+//    plays with the music off, and silent once the narrator is off as well.
+// 3. Start-up: home shows with only the files fetched before the lesson starts (nothing from the
+//    background), and a program that cannot load leaves a one-line message, never a blank page.
+// 4. The exit dialog's "Ya" leaves the page saying the tab may be closed.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchBrowser, serve, compareScreens, audioProbe } from './support.mjs';
+
+const [site, desktop, out] = process.argv.slice(2);
+if (!site || !desktop || !out) {
+  console.error('usage: node lesson.test.mjs SITE-DIR DESKTOP-PROGRAM OUT-DIR');
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+// Share of pixels allowed to differ from the desktop's screenshot: the read-along light on the
+// sentence being spoken follows the real clock in the page and the virtual one on the desktop.
+const MAX_DIFFERENT = 0.05;
+const SEED = 1;
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'not ok'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// The walk on the desktop program: each step taps a button by its path; the output gives the button's
+// bounds (stage pixels, 1080 x 1920) and the section after it.
+const steps = [
+  { name: 'home' },
+  { name: 'menu', tap: 'pageHome.btnHomeAI', by: 'touch' },
+  { name: 'panel', tap: 'pageAI.btnMata', by: 'mouse' },
+  { name: 'next entry', tap: 'subScreen.btnNextPart', by: 'touch' },
+  { name: 'menu again', key: 'Escape', shot: false },
+  { name: 'quiz', tap: 'pageAI.btnEvalAI', by: 'mouse', shot: false },
+  { name: 'answer', tap: 'subScreen.@mcrdoJawab', by: 'touch', shot: false },
+  { name: 'checked', tap: 'subScreen.btnPeriksa', by: 'mouse' },
+];
+function desktopWalk() {
+  let script = 'frames 60\n';
+  steps.forEach((s, i) => {
+    if (s.tap) script += `print ${s.tap}\ntap ${s.tap}\n`;
+    if (s.key) script += 'back\n';
+    script += `frames ${s.tap || s.key ? 60 : 0}\nprint section\n`;
+    if (s.shot !== false) script += `screenshot ${path.join(out, `desktop-${i}.png`)}\n`;
+  });
+  const r = spawnSync(desktop, ['--headless', '--seed', String(SEED), '--script', '-'], { input: script, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error('the desktop walk failed: ' + r.stderr + r.stdout);
+  const sections = [...r.stdout.matchAll(/^section: (.*)$/gm)].map((m) => m[1]);
+  const bounds = {};
+  for (const m of r.stdout.matchAll(/^(\S+): frame=.* x=(-?[\d.]+) y=(-?[\d.]+) w=([\d.]+) h=([\d.]+)/gm))
+    bounds[m[1]] = { x: +m[2] + +m[4] / 2, y: +m[3] + +m[5] / 2 };
+  const exit = spawnSync(desktop, ['--headless', '--script', '-'], {
+    input: 'frames 60\nback\nframes 20\nprint @mcExit.btnYa\n', encoding: 'utf8' });
+  for (const m of exit.stdout.matchAll(/^(\S+): frame=.* x=(-?[\d.]+) y=(-?[\d.]+) w=([\d.]+) h=([\d.]+)/gm))
+    bounds[m[1]] = { x: +m[2] + +m[4] / 2, y: +m[3] + +m[5] / 2 };
+  return { sections, bounds };
+}
+
+const VIEW = { width: 540, height: 960 };  // the stage at half size: no letterbox bars
+const toPage = (p) => ({ x: (p.x * VIEW.width) / 1080, y: (p.y * VIEW.height) / 1920 });
+
+async function openLesson(browser, url, probe = false) {
+  const page = await browser.newPage();
+  await page.setViewport(VIEW);
+  if (probe) await page.evaluateOnNewDocument(audioProbe);
+  page.on('pageerror', (e) => console.log('# page error:', e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.jtLesson && window.jtLesson.phase !== 'loading', { timeout: 60000 });
+  return page;
+}
+const section = (page) => page.evaluate(() => window.jtLesson.section());
+async function tapAt(page, p, by) {
+  const q = toPage(p);
+  if (by === 'touch') await page.touchscreen.tap(q.x, q.y);
+  else await page.mouse.click(q.x, q.y);
+}
+async function waitSection(page, want, ms = 10000) {
+  const end = Date.now() + ms;
+  let got = await section(page);
+  while (got !== want && Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 100));
+    got = await section(page);
+  }
+  return got;
+}
+// The screen settles (art arrives, transitions end): the best match within a few seconds counts.
+async function matchScreen(page, browser, file, shotFile) {
+  let best = 1;
+  const end = Date.now() + 8000;
+  await new Promise((r) => setTimeout(r, 1200));
+  do {
+    await page.screenshot({ path: shotFile });
+    best = Math.min(best, await compareScreens(browser, file, shotFile));
+    if (best <= MAX_DIFFERENT) break;
+    await new Promise((r) => setTimeout(r, 500));
+  } while (Date.now() < end);
+  return best;
+}
+
+const server = await serve(site);
+const browser = await launchBrowser();
+try {
+  const base = `http://127.0.0.1:${server.port}/`;
+
+  // [1] the walk
+  const { sections, bounds } = desktopWalk();
+  const page = await openLesson(browser, `${base}?seed=${SEED}`);
+  check((await page.evaluate(() => window.jtLesson.phase)) === 'running', 'the lesson starts in the page');
+  for (let i = 0; i < steps.length; i++) {
+    const s = steps[i];
+    if (s.tap) {
+      if (!check(bounds[s.tap], `the desktop program shows ${s.tap}`)) break;
+      await tapAt(page, bounds[s.tap], s.by);
+    }
+    if (s.key) await page.keyboard.press(s.key);
+    const got = await waitSection(page, sections[i]);
+    check(got === sections[i], `${s.name}: section ${sections[i]}`, `page: ${got}`);
+    if (s.shot !== false) {
+      const d = await matchScreen(page, browser, path.join(out, `desktop-${i}.png`), path.join(out, `web-${i}.png`));
+      check(d <= MAX_DIFFERENT, `${s.name}: the page shows what the desktop shows`, `${(100 * d).toFixed(2)} % of pixels differ`);
+    } else {
+      await new Promise((r) => setTimeout(r, 600));
+    }
+  }
+  await page.close();
+
+  // [2] sound
+  const sound = await openLesson(browser, base, true);
+  const setBtn = { x: 770 + 76, y: 40 + 76 };
+  const musik = { x: 750 + 76, y: 776 + 76 };
+  const narator = { x: 750 + 76, y: 1176 + 76 };
+  const level = async (fromMs, toMs) => {
+    const t0 = await sound.evaluate(() => performance.now());
+    await new Promise((r) => setTimeout(r, toMs));
+    return sound.evaluate((a, b) => window.__jtLevels.filter(([t]) => t >= a && t <= b).reduce((m, [, v]) => Math.max(m, v), 0), t0 + fromMs, t0 + toMs);
+  };
+  const toPanel = async () => {
+    await tapAt(sound, bounds['pageHome.btnHomeAI'], 'mouse');
+    await waitSection(sound, 'AI');
+    await new Promise((r) => setTimeout(r, 800));
+    await tapAt(sound, bounds['pageAI.btnMata'], 'mouse');
+    await waitSection(sound, sections[2]);
+  };
+  await new Promise((r) => setTimeout(r, 1500));
+  await tapAt(sound, setBtn, 'mouse');      // the first tap: the sound starts
+  await new Promise((r) => setTimeout(r, 800));
+  await tapAt(sound, musik, 'mouse');       // music off
+  await sound.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 800));
+  await toPanel();
+  const spoken = await level(700, 3000);
+  check(spoken > 0.01, 'a narration reaches the audio output', `peak ${spoken.toFixed(4)}`);
+  check(await sound.evaluate(() => window.__jtLevels.length > 20), 'the audio output runs');
+  await sound.keyboard.press('Escape');
+  await waitSection(sound, 'AI');
+  await new Promise((r) => setTimeout(r, 800));
+  await sound.keyboard.press('Escape');
+  await waitSection(sound, 'home');
+  await new Promise((r) => setTimeout(r, 800));
+  await tapAt(sound, setBtn, 'mouse');
+  await new Promise((r) => setTimeout(r, 800));
+  await tapAt(sound, narator, 'mouse');     // narrator off
+  await sound.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 800));
+  await toPanel();
+  const quiet = await level(700, 3000);
+  check(quiet < 0.001, 'with the narrator and the music off the panel is silent', `peak ${quiet.toFixed(4)}`);
+
+  // [4] "Ya" on the exit dialog, from the same page
+  await sound.keyboard.press('Escape');
+  await waitSection(sound, 'AI');
+  await new Promise((r) => setTimeout(r, 800));
+  await sound.keyboard.press('Escape');
+  await waitSection(sound, 'home');
+  await new Promise((r) => setTimeout(r, 800));
+  await sound.keyboard.press('Escape');     // Back at home asks whether to leave
+  await new Promise((r) => setTimeout(r, 1200));
+  const ya = bounds['@mcExit.btnYa'];
+  if (check(ya, 'the desktop program shows the exit dialog')) {
+    await tapAt(sound, ya, 'mouse');
+    await sound.waitForFunction(() => window.jtLesson.phase === 'ended', { timeout: 5000 }).catch(() => {});
+    const text = await sound.evaluate(() => window.jtLesson.phase + ': ' + document.getElementById('message').textContent);
+    check(text === 'ended: Terima kasih! Tab ini boleh ditutup.', '"Ya" leaves the page saying the tab may be closed', text);
+  }
+  await sound.close();
+
+  // [3] start-up with nothing from the background, and a program that cannot load
+  const bare = await openLesson(browser, `${base}?background=off&seed=${SEED}`);
+  const d = await matchScreen(bare, browser, path.join(out, 'desktop-0.png'), path.join(out, 'web-start.png'));
+  check(d <= MAX_DIFFERENT, 'home shows with only the start files', `${(100 * d).toFixed(2)} % of pixels differ`);
+  await bare.close();
+
+  const broken = await browser.newPage();
+  await broken.setRequestInterception(true);
+  broken.on('request', (r) => (r.url().endsWith('.wasm') ? r.respond({ status: 404, body: '' }) : r.continue()));
+  await broken.goto(base);
+  await broken.waitForFunction(() => window.jtLesson && window.jtLesson.phase === 'failed', { timeout: 20000 }).catch(() => {});
+  const said = await broken.evaluate(() => getComputedStyle(document.getElementById('cover')).display !== 'none' && document.getElementById('message').textContent);
+  check(typeof said === 'string' && said.startsWith('Pelajaran tidak dapat dimuat'), 'a program that cannot load leaves a message', String(said));
+  await broken.close();
+} finally {
+  await browser.close();
+  server.stop();
+}
+console.log(failures ? `# ${failures} failed` : '# all passed');
+process.exit(failures ? 1 : 0);
