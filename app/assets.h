@@ -21,7 +21,8 @@ struct AssetSearch {
 };
 
 /// The folder of the installed layout, relative to the program's folder.
-inline const std::filesystem::path kInstalledAssets = std::filesystem::path("..") / "share" / "jelajah-tubuh" / "assets";
+inline const std::filesystem::path kInstalledAssets =
+    std::filesystem::path("..") / "share" / "jelajah-tubuh" / "assets";
 
 /// The assets folder: `given` when not empty (whether or not it exists, so the message names it);
 /// else <program folder>/../share/jelajah-tubuh/assets when it holds a library; else the source tree's

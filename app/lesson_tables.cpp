@@ -1,8 +1,8 @@
 #include "app/lesson_tables.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -226,23 +226,27 @@ Json panelRows() {
 // Where the panels' part list and its drawer stand, under the constants' names.
 Json panelList() {
     using namespace panels;
-    return Members{{"kListX", kListX},         {"kListOpenY", kListOpenY},     {"kListSlide", kListSlide},
-                   {"kBgNavClosedY", kBgNavClosedY}, {"kBgNavOpenY", kBgNavOpenY}, {"kMaskClosedY", kMaskClosedY},
-                   {"kMaskOpenY", kMaskOpenY}, {"kSlideMs", kSlideMs},         {"kTitleTimerMs", kTitleTimerMs},
-                   {"kListWindowW", kListWindowW}, {"kListWindowH", kListWindowH}};
+    return Members{{"kListX", kListX},
+                   {"kListOpenY", kListOpenY},
+                   {"kListSlide", kListSlide},
+                   {"kBgNavClosedY", kBgNavClosedY},
+                   {"kBgNavOpenY", kBgNavOpenY},
+                   {"kMaskClosedY", kMaskClosedY},
+                   {"kMaskOpenY", kMaskOpenY},
+                   {"kSlideMs", kSlideMs},
+                   {"kTitleTimerMs", kTitleTimerMs},
+                   {"kListWindowW", kListWindowW},
+                   {"kListWindowH", kListWindowH}};
 }
 
 Json pages() {
     return each(pages::pageTable(), [](const pages::PageRow& p) {
         Json card;
         if (p.card)
-            card = Members{{"instance", p.card->instance},
-                           {"cardClass", p.card->cardClass},
-                           {"x", p.card->at.x},
-                           {"top", p.card->at.top},
-                           {"recY", int(p.card->recY)},
-                           {"limitY", int(p.card->limitY)},
-                           {"tracePress", p.card->tracePress}};
+            card = Members{
+                {"instance", p.card->instance},    {"cardClass", p.card->cardClass}, {"x", p.card->at.x},
+                {"top", p.card->at.top},           {"recY", int(p.card->recY)},      {"limitY", int(p.card->limitY)},
+                {"tracePress", p.card->tracePress}};
         return Members{{"className", p.className},
                        {"label", p.label},
                        {"breadcrumb", p.breadcrumb},
@@ -265,9 +269,10 @@ Json quizzes() {
 }  // namespace
 
 std::string lessonTablesJson() {
-    const Json document = Members{{"format", kLessonTablesFormat}, {"sections", sections()}, {"topics", topics()},
-                                  {"routes", routes()},            {"drawers", drawers()},   {"panels", panelRows()},
-                                  {"panelList", panelList()},      {"pages", pages()},       {"quizzes", quizzes()}};
+    const Json document = Members{
+        {"format", kLessonTablesFormat}, {"sections", sections()}, {"topics", topics()},       {"routes", routes()},
+        {"drawers", drawers()},          {"panels", panelRows()},  {"panelList", panelList()}, {"pages", pages()},
+        {"quizzes", quizzes()}};
     std::string out;
     write(out, document, 0);
     return out + "\n";

@@ -89,7 +89,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (row->arg == Arg::Frames) {
             uint64_t n = 0;
             if (!parseWhole(value, n) || n < 1 || n > kMaxFrames) {
-                error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
+                error =
+                    "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
                 return std::nullopt;
             }
             o.frames = int(n);
@@ -152,24 +153,23 @@ std::string helpText() {
         else left += "  ";
         s += left + r.help + "\n";
     }
-    s +=
-        "\n"
-        "keys:\n"
-        "  Escape, Backspace         the Back key (on Android the system Back key)\n"
-        "  Tab, Shift+Tab            move the focus ring to the next or previous button\n"
-        "  Enter, Space              press the button in the focus ring, as a tap does\n"
-        "  Up, Down                  scroll a text card or an open part list a line\n"
-        "  Page Up, Page Down        scroll a text card a page\n"
-        "  Home, End                 a text card or an open part list to its start or end\n"
-        "  Left, Right               turn a panel's model one step\n"
-        "  mouse wheel               scroll the text card or part list under the pointer\n"
-        "  F11                       fullscreen on and off\n"
-        "  window close, Alt+F4      the exit dialog, as the lesson's own X button opens it\n"
-        "  mouse or touch            press and release to choose, drag to scroll or turn a model\n"
-        "\n"
-        "The assets are read from DIR when --assets is given, else from ../share/jelajah-tubuh/assets beside\n"
-        "the installed program, else from the source tree of the build the program belongs to.\n"
-        "Exit status: 0 on a normal end, 1 when the lesson cannot start, 2 for a bad command line or script.\n";
+    s += "\n"
+         "keys:\n"
+         "  Escape, Backspace         the Back key (on Android the system Back key)\n"
+         "  Tab, Shift+Tab            move the focus ring to the next or previous button\n"
+         "  Enter, Space              press the button in the focus ring, as a tap does\n"
+         "  Up, Down                  scroll a text card or an open part list a line\n"
+         "  Page Up, Page Down        scroll a text card a page\n"
+         "  Home, End                 a text card or an open part list to its start or end\n"
+         "  Left, Right               turn a panel's model one step\n"
+         "  mouse wheel               scroll the text card or part list under the pointer\n"
+         "  F11                       fullscreen on and off\n"
+         "  window close, Alt+F4      the exit dialog, as the lesson's own X button opens it\n"
+         "  mouse or touch            press and release to choose, drag to scroll or turn a model\n"
+         "\n"
+         "The assets are read from DIR when --assets is given, else from ../share/jelajah-tubuh/assets beside\n"
+         "the installed program, else from the source tree of the build the program belongs to.\n"
+         "Exit status: 0 on a normal end, 1 when the lesson cannot start, 2 for a bad command line or script.\n";
     return s;
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> words(const std::string& line) {
 
 // Limits of what one command may ask for: beyond them a script would hang the run for hours or send
 // the pointer where no coordinate means anything.
-constexpr double kMaxWaitMs = 3600000;     // one hour
+constexpr double kMaxWaitMs = 3600000;  // one hour
 constexpr int kMaxMoveSteps = 10000;
 constexpr double kMaxCoordinate = 100000;  // stage units; the stage is 1080 x 1920
 
@@ -58,10 +58,21 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName kKeyNames[] = {
-    {"tab", Key::Tab},       {"shift+tab", Key::BackTab}, {"enter", Key::Enter},       {"space", Key::Space},
-    {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},         {"right", Key::Right},
-    {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"home", Key::Home},         {"end", Key::End},
-    {"escape", Key::Back},   {"backspace", Key::Back},    {"f11", Key::ToggleFullscreen},
+    {"tab", Key::Tab},
+    {"shift+tab", Key::BackTab},
+    {"enter", Key::Enter},
+    {"space", Key::Space},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"pageup", Key::PageUp},
+    {"pagedown", Key::PageDown},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"escape", Key::Back},
+    {"backspace", Key::Back},
+    {"f11", Key::ToggleFullscreen},
 };
 constexpr double kMaxWheelSteps = 1000;
 
@@ -79,7 +90,8 @@ public:
     void run(const std::vector<std::string>& w) {
         const std::string& cmd = w[0];
         auto args = [&](size_t lo, size_t hi) {
-            if (w.size() - 1 < lo || w.size() - 1 > hi) throw ScriptError{"wrong number of arguments for '" + cmd + "'"};
+            if (w.size() - 1 < lo || w.size() - 1 > hi)
+                throw ScriptError{"wrong number of arguments for '" + cmd + "'"};
         };
         Stage& stage = host_.stage();
         if (cmd == "tap") {
@@ -90,10 +102,8 @@ public:
             args(0, 1);
             Point p = w.size() == 2 ? centre(w[1]) : stage.pointer();
             if (w.size() == 2) stage.pointerMove(p);
-            if (cmd == "press")
-                stage.pointerDown(p);
-            else
-                stage.pointerUp(p);
+            if (cmd == "press") stage.pointerDown(p);
+            else stage.pointerUp(p);
         } else if (cmd == "pointer") {
             args(2, 2);
             stage.pointerMove({coordinate(number(w[1]), w[1]), coordinate(number(w[2]), w[2])});

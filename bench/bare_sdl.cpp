@@ -168,8 +168,7 @@ int presentFrames(int w, int h, const std::string& svg) {
     for (int frame = 0; frame < 310; ++frame) {
         double t = monotonicMs();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         SDL_RenderCopy(r, full, nullptr, nullptr);
         for (int i = 0; i < 30; ++i) {
             SDL_Rect dst{(i % 5) * w / 5, (i / 5) * h / 6, w * 3 / 10, h * 3 / 20};
@@ -194,7 +193,8 @@ int main(int argc, char** argv) {
     if (mode == "first-svg" && argc == 3) return firstSvg(argv[2]);
     if (mode == "idle" && argc == 3) return idle(std::atof(argv[2]));
     if (mode == "present-frames" && argc == 5) return presentFrames(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-    std::fprintf(stderr, "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG | idle SECONDS |"
-                         " present-frames W H SVG\n");
+    std::fprintf(stderr,
+                 "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG | idle SECONDS |"
+                 " present-frames W H SVG\n");
     return 2;
 }

@@ -45,7 +45,8 @@ inline void makeArt(const std::string& dir, int count) {
             << " C -10 80, 80 -10, 150 40 Z\" fill=\"url(#g)\" stroke=\"#553333\" stroke-width=\"6\"/>\n";
         for (int k = 0; k < 18; ++k) {
             int x = 70 + (k * 53) % 160, y = 80 + (k * 29) % 150;
-            out << "<path d=\"M" << x << " " << y << " q 20 -30 40 0 t 40 0\" fill=\"none\" stroke=\"rgba(80,20,20,0.5)\""
+            out << "<path d=\"M" << x << " " << y
+                << " q 20 -30 40 0 t 40 0\" fill=\"none\" stroke=\"rgba(80,20,20,0.5)\""
                 << " stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
         }
         out << "<ellipse cx=\"120\" cy=\"110\" rx=\"30\" ry=\"18\" fill=\"#ffffff\" fill-opacity=\"0.45\"/>\n</svg>\n";
@@ -65,7 +66,6 @@ inline void printFrameStats(std::vector<double> times) {
     std::printf("frames median_ms %.3f p99_ms %.3f\n", times[times.size() / 2], times[times.size() * 99 / 100]);
 }
 
-inline const char* kBenchText =
-    "Jantung memompa darah ke seluruh tubuh melalui pembuluh darah. Darah membawa oksigen.";
+inline const char* kBenchText = "Jantung memompa darah ke seluruh tubuh melalui pembuluh darah. Darah membawa oksigen.";
 
 }  // namespace bench

@@ -8,10 +8,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "app/lesson.h"
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         run.takeTrace();
         if (rss > kGiveUpBytes) {
-            std::printf("stopped after %ld rounds: resident memory passed %.0f MB\n", rounds, double(kGiveUpBytes) / (1 << 20));
+            std::printf("stopped after %ld rounds: resident memory passed %.0f MB\n", rounds,
+                        double(kGiveUpBytes) / (1 << 20));
             break;
         }
     }
@@ -79,10 +80,12 @@ int main(int argc, char** argv) {
     size_t end = app::residentBytes();
     std::printf("%ld moves in %ld rounds (%ld steps did not reach their section)\n", done, rounds, missed);
     std::printf("resident after the first round %.2f MB, at the end %.2f MB: growth %.2f MB\n",
-                double(afterFirst) / (1 << 20), double(end) / (1 << 20), (double(end) - double(afterFirst)) / (1 << 20));
+                double(afterFirst) / (1 << 20), double(end) / (1 << 20),
+                (double(end) - double(afterFirst)) / (1 << 20));
     std::printf("before trimming: after the first round %.2f MB, at the end %.2f MB, peak %.2f MB: growth %.2f MB\n",
                 double(afterFirstRaw) / (1 << 20), double(endRaw) / (1 << 20), double(peak) / (1 << 20),
                 (double(endRaw) - double(afterFirstRaw)) / (1 << 20));
-    std::printf("target: growth under 2 MB: %s\n", double(end) - double(afterFirst) < 2.0 * (1 << 20) ? "met" : "NOT met");
+    std::printf("target: growth under 2 MB: %s\n",
+                double(end) - double(afterFirst) < 2.0 * (1 << 20) ? "met" : "NOT met");
     return missed ? 1 : 0;
 }

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     size_t peakTextures = 0;
     double slowest = 0;
     {
-        jt::sdl::SdlRenderer renderer(target, {assets, [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); }});
+        jt::sdl::SdlRenderer renderer(target,
+                                      {assets, [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); }});
         const auto box = jt::sdl::Letterbox::fit(w, h);
         const jt::Transform place{322.4, 332, 0.68, 0.68};  // where the panels put their models
         for (const std::string& f : frames) {

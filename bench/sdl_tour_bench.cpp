@@ -276,8 +276,9 @@ int main(int argc, char** argv) {
         if (mode == "tour" && f.drew) stats.add(f.workMs);
         if (mode == "tour") stats.watchHold(f, monotonicS() * 1000);
         lastTextureBytes = f.textureBytes;
-        if (driver.verbose && f.workMs > 20) std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs, f.eventsMs,
-                         f.audioMs, f.turnMs, f.drawMs);
+        if (driver.verbose && f.workMs > 20)
+            std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs,
+                         f.eventsMs, f.audioMs, f.turnMs, f.drawMs);
         if (mode != "idle" || driver.round == 0) {
             driver.frame(stage, f);
             return;

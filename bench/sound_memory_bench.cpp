@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
         for (int visit = 1; visit <= visits; ++visit) {
             std::vector<std::unique_ptr<jt::Sound>> panel;
             for (int k = 0; k < 10; ++k)
-                panel.push_back(std::make_unique<jt::Sound>(audio, narrations[size_t(visit * 10 + k) % narrations.size()]));
+                panel.push_back(
+                    std::make_unique<jt::Sound>(audio, narrations[size_t(visit * 10 + k) % narrations.size()]));
             loop.turn();
             narration.stop();
             narration = panel[size_t(visit) % 10]->play();
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
     std::printf("visits %d rss_first_mb %.1f rss_last_mb %.1f growth_mb %.2f\n", visits, visitFirst, visitLast,
                 visitLast - visitFirst);
     jt::sdl::MixerAudio::Held h = audio.held();
-    std::fprintf(stderr, "held: %zu sounds, %zu compressed bytes, %zu decoded bytes\n", h.sounds, h.compressedBytes, h.decodedBytes);
+    std::fprintf(stderr, "held: %zu sounds, %zu compressed bytes, %zu decoded bytes\n", h.sounds, h.compressedBytes,
+                 h.decodedBytes);
     std::sort(loop.starts.begin(), loop.starts.end());
     std::printf("narration_start_median_ms %.1f max_ms %.1f decoded_sounds_max %zu\n",
                 loop.starts[loop.starts.size() / 2], loop.maxStartMs, loop.maxDecoded);

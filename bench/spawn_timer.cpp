@@ -81,7 +81,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return std::fprintf(stderr, "usage: spawn_timer RUNS PROGRAM [ARGS...] [-- PROGRAM [ARGS...]]...\n"), 2;
+    if (argc < 3)
+        return std::fprintf(stderr, "usage: spawn_timer RUNS PROGRAM [ARGS...] [-- PROGRAM [ARGS...]]...\n"), 2;
     int runs = std::max(1, std::atoi(argv[1]));
     std::vector<Program> programs(1);
     for (int i = 2; i < argc; ++i) {

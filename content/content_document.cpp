@@ -156,9 +156,7 @@ std::string ContentDocument::text(std::string_view path) const {
     return value.substr(first, last - first + 1);
 }
 
-bool ContentDocument::contains(std::string_view path) const {
-    return doc_ && static_cast<bool>(find(*doc_, path));
-}
+bool ContentDocument::contains(std::string_view path) const { return doc_ && static_cast<bool>(find(*doc_, path)); }
 
 ContentDocument::ContentDocument(std::unique_ptr<pugi::xml_document> doc) : doc_(std::move(doc)) {}
 ContentDocument::ContentDocument(ContentDocument&&) noexcept = default;

@@ -58,12 +58,9 @@ void InfoCard::infoMove() {
                                        !window_->contains(card_->parent()->stageToLocal(stage->pointer())))
         infoOut();
     if (indicator_) {
-        if (card_->y() == double(limitY_))
-            indicator_->playFrom("up");
-        else if (cannotMove())
-            indicator_->playFrom("none");
-        else
-            indicator_->playFrom("down");
+        if (card_->y() == double(limitY_)) indicator_->playFrom("up");
+        else if (cannotMove()) indicator_->playFrom("none");
+        else indicator_->playFrom("down");
     }
     if (Stage* stage = card_->stage()) {
         stage->trace("y " + formatNumber(card_->y()));
@@ -102,14 +99,16 @@ const char kScrollKeys = 0;
 void InfoCard::wireScrolling() {
     Stage* stage = card_->stage();
     card_->on<&InfoCard::infoWheel>(EventType::Wheel, this);
-    if (stage) stage->addListener(EventType::KeyDown, {this, &kScrollKeys}, [this](Event& e) { infoKey(e); }, *card_);
+    if (stage)
+        stage->addListener(
+            EventType::KeyDown, {this, &kScrollKeys}, [this](Event& e) { infoKey(e); }, *card_);
 }
 
 bool InfoCard::reachable() const {
     Stage* stage = card_ ? card_->stage() : nullptr;
     if (!stage || !card_->parent()) return false;
-    std::optional<Rect> shown = window_ ? std::optional<Rect>(card_->parent()->stageTransform().apply(*window_))
-                                        : card_->stageBounds();
+    std::optional<Rect> shown =
+        window_ ? std::optional<Rect>(card_->parent()->stageTransform().apply(*window_)) : card_->stageBounds();
     if (shown) shown = shown->intersected(Rect{0, 0, kStageWidth, kStageHeight});
     if (!shown) return false;
     for (const DisplayObject* o = stage->hitTest(shown->centre()); o; o = o->parent())

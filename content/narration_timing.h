@@ -22,9 +22,9 @@ struct TimedBlock {
 /// One spoken sentence.
 struct TimedSentence {
     double startMs = 0;
-    size_t block = 0;         ///< index into blocks
+    size_t block = 0;           ///< index into blocks
     size_t begin = 0, end = 0;  ///< byte range in the block's text
-    std::vector<Rect> boxes;  ///< what it covers in the block's text field, one box per line
+    std::vector<Rect> boxes;    ///< what it covers in the block's text field, one box per line
 };
 
 class NarrationTiming {

@@ -115,8 +115,7 @@ void ReadAlong::follow(const std::string& narrationFile) {
             path,
             [this, file = file_, path](const std::string& text) {
                 auto parsed = NarrationTiming::parse(text);
-                if (auto* ok = std::get_if<NarrationTiming>(&parsed))
-                    timings_[file].timing = std::move(*ok);
+                if (auto* ok = std::get_if<NarrationTiming>(&parsed)) timings_[file].timing = std::move(*ok);
                 else if (Stage* s = owner_.stage())
                     s->trace("read-along: " + path + ": " + std::get<std::string>(parsed));
             },

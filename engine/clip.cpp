@@ -40,7 +40,7 @@ void Clip::stopAt(const std::string& label) {
 bool Clip::goTo(int frame, bool play, const std::string& what) {
     if (frame < 1 || frame > timeline_->frames) {
         reportMisuse(this, what + ": frame " + std::to_string(frame) + " is outside '" + className() + "' (" + name() +
-                     "), frames 1.." + std::to_string(timeline_->frames));
+                               "), frames 1.." + std::to_string(timeline_->frames));
         return false;
     }
     if (destroyed()) return false;
@@ -53,8 +53,8 @@ bool Clip::goTo(int frame, bool play, const std::string& what) {
 
 void Clip::setFrameScript(int frame, std::function<void()> script) {
     if (frame < 1 || frame > timeline_->frames) {
-        reportMisuse(this, "setFrameScript: frame " + std::to_string(frame) + " is outside '" + className() + "', frames 1.." +
-                     std::to_string(timeline_->frames));
+        reportMisuse(this, "setFrameScript: frame " + std::to_string(frame) + " is outside '" + className() +
+                               "', frames 1.." + std::to_string(timeline_->frames));
         return;
     }
     scripts_[frame] = std::move(script);
@@ -127,8 +127,8 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
 
     std::vector<Clip*> created;
     if (timeline_->layers.size() > size_t(kMaxLayers)) {
-        reportMisuse(this, "'" + className() + "' has " + std::to_string(timeline_->layers.size()) + " layers; at most " +
-                     std::to_string(kMaxLayers) + " are shown");
+        reportMisuse(this, "'" + className() + "' has " + std::to_string(timeline_->layers.size()) +
+                               " layers; at most " + std::to_string(kMaxLayers) + " are shown");
     }
     int layerIndex = 0;
     for (const Layer& layer : timeline_->layers) {
@@ -137,7 +137,7 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
         for (const Placement& p : layer.placements) {
             if (placementIndex >= kMaxPlacementsPerLayer) {
                 reportMisuse(this, "'" + className() + "' has more than " + std::to_string(kMaxPlacementsPerLayer) +
-                             " placements on layer " + std::to_string(layerIndex + 1));
+                                       " placements on layer " + std::to_string(layerIndex + 1));
                 break;
             }
             int order = layerIndex * kMaxPlacementsPerLayer + placementIndex++;

@@ -16,10 +16,8 @@ thread_local const Diagnostics* t_atWork = nullptr;
 }  // namespace
 
 void Diagnostics::write(const std::string& line) const {
-    if (sink_)
-        sink_(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (sink_) sink_(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 MisuseScope::MisuseScope(const Diagnostics* at) : previous_(t_atWork), set_(at != nullptr) {
@@ -35,12 +33,9 @@ void setMisuseAborts(bool aborts) { g_aborts = aborts; }
 void reportMisuse(const DisplayObject* about, const std::string& message) {
     std::string line = "error: " + message;
     const Stage* stage = about ? about->stage() : nullptr;
-    if (stage)
-        stage->diagnostics().write(line);
-    else if (t_atWork)
-        t_atWork->write(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (stage) stage->diagnostics().write(line);
+    else if (t_atWork) t_atWork->write(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
     if (g_aborts) std::abort();
 }
 

@@ -47,9 +47,8 @@ void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order)
     child->timelineOrder_ = order;
     auto pos = children_.end();
     if (order >= 0) {
-        pos = std::find_if(children_.begin(), children_.end(), [order](const auto& c) {
-            return c->timelineOrder_ < 0 || c->timelineOrder_ > order;
-        });
+        pos = std::find_if(children_.begin(), children_.end(),
+                           [order](const auto& c) { return c->timelineOrder_ < 0 || c->timelineOrder_ > order; });
     }
     DisplayObject* raw = child.get();
     children_.insert(pos, std::move(child));
@@ -96,12 +95,30 @@ void DisplayObject::freeRemoved() {
     }
 }
 
-void DisplayObject::setX(double v) { x_ = v; timelineControlled_ = false; }
-void DisplayObject::setY(double v) { y_ = v; timelineControlled_ = false; }
-void DisplayObject::setScale(double v) { sx_ = sy_ = v; timelineControlled_ = false; }
-void DisplayObject::setScaleX(double v) { sx_ = v; timelineControlled_ = false; }
-void DisplayObject::setScaleY(double v) { sy_ = v; timelineControlled_ = false; }
-void DisplayObject::setAlpha(double v) { alpha_ = v; timelineControlled_ = false; }
+void DisplayObject::setX(double v) {
+    x_ = v;
+    timelineControlled_ = false;
+}
+void DisplayObject::setY(double v) {
+    y_ = v;
+    timelineControlled_ = false;
+}
+void DisplayObject::setScale(double v) {
+    sx_ = sy_ = v;
+    timelineControlled_ = false;
+}
+void DisplayObject::setScaleX(double v) {
+    sx_ = v;
+    timelineControlled_ = false;
+}
+void DisplayObject::setScaleY(double v) {
+    sy_ = v;
+    timelineControlled_ = false;
+}
+void DisplayObject::setAlpha(double v) {
+    alpha_ = v;
+    timelineControlled_ = false;
+}
 
 void DisplayObject::applyTimelinePlacement(double x, double y, double sx, double sy, double alpha) {
     x_ = x;
@@ -161,7 +178,8 @@ void DisplayObject::addListener(EventType type, ListenerId id, Handler handler, 
     std::erase_if(listeners_, [](const Listener& l) { return !l.live(); });
     if (hasListener(type, id)) return;
     if (owner.destroyed()) return;
-    listeners_.push_back({type, id, std::make_shared<Handler>(std::move(handler)), WeakRef<const DisplayObject>(&owner)});
+    listeners_.push_back(
+        {type, id, std::make_shared<Handler>(std::move(handler)), WeakRef<const DisplayObject>(&owner)});
 }
 
 void DisplayObject::removeListener(EventType type, ListenerId id) {
@@ -174,7 +192,8 @@ bool DisplayObject::hasListener(EventType type, ListenerId id) const {
 }
 
 bool DisplayObject::listensTo(EventType type) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.type == type && l.live(); });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const Listener& l) { return l.type == type && l.live(); });
 }
 
 void DisplayObject::runListeners(Event& e) {

@@ -40,7 +40,9 @@ public:
     DisplayObject* childByName(const std::string& name) const;
     /// The first direct child with this name, of type T, or null.
     template <class T>
-    T* child(const std::string& name) const { return dynamic_cast<T*>(childByName(name)); }
+    T* child(const std::string& name) const {
+        return dynamic_cast<T*>(childByName(name));
+    }
     /// The stage this object is attached to, or null while detached.
     Stage* stage() const;
 
@@ -115,11 +117,12 @@ public:
         Handler h = [self](Event& e) { detail::methodTrampoline<Method>(self, e); };
         if constexpr (std::is_base_of_v<DisplayObject, T>)
             addListener(type, listenerIdOf<Method>(self), std::move(h), *self);
-        else
-            addListener(type, listenerIdOf<Method>(self), std::move(h));
+        else addListener(type, listenerIdOf<Method>(self), std::move(h));
     }
     template <auto Method, class T>
-    void off(EventType type, T* self) { removeListener(type, listenerIdOf<Method>(self)); }
+    void off(EventType type, T* self) {
+        removeListener(type, listenerIdOf<Method>(self));
+    }
     /// Runs the listeners of e.type on this object, in the order they were added.
     void runListeners(Event& e);
 
@@ -144,7 +147,10 @@ public:
 
     // Timeline bookkeeping: the placement this object was created for, and whether code has moved it.
     const Placement* placement() const { return placement_; }
-    void setPlacement(const Placement* p, int order) { placement_ = p; timelineOrder_ = order; }
+    void setPlacement(const Placement* p, int order) {
+        placement_ = p;
+        timelineOrder_ = order;
+    }
     bool timelineControlled() const { return timelineControlled_; }
     /// Applies a keyframed placement without taking the object out of its timeline.
     void applyTimelinePlacement(double x, double y, double sx, double sy, double alpha);
@@ -166,7 +172,6 @@ protected:
     void detachChild(DisplayObject* child);
 
 private:
-
     std::string name_;
     std::string className_;
     DisplayObject* parent_ = nullptr;

@@ -37,7 +37,7 @@ struct Event {
     DisplayObject* currentTarget = nullptr;  ///< whose listeners run now
     Point stagePoint{};                      ///< pointer position in stage pixels
     Key key = Key::Other;
-    double wheelSteps = 0;                   ///< Wheel: notches turned, positive away from the pupil
+    double wheelSteps = 0;  ///< Wheel: notches turned, positive away from the pupil
     bool defaultPrevented = false;
 
     /// Suppresses the system's own handling of a key (leaving the application on Back).
@@ -56,18 +56,15 @@ struct ListenerId {
 namespace detail {
 template <auto Method, class T>
 void methodTrampoline(T* self, Event& e) {
-    if constexpr (std::is_invocable_v<decltype(Method), T*, Event&>)
-        (self->*Method)(e);
-    else
-        (self->*Method)();
+    if constexpr (std::is_invocable_v<decltype(Method), T*, Event&>) (self->*Method)(e);
+    else (self->*Method)();
 }
 }  // namespace detail
 
 /// The identity of member function Method bound to self.
 template <auto Method, class T>
 ListenerId listenerIdOf(T* self) {
-    return {static_cast<const void*>(self),
-            reinterpret_cast<const void*>(&detail::methodTrampoline<Method, T>)};
+    return {static_cast<const void*>(self), reinterpret_cast<const void*>(&detail::methodTrampoline<Method, T>)};
 }
 
 }  // namespace jt

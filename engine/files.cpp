@@ -1,8 +1,8 @@
 #include "engine/files.h"
 
 #include <atomic>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,17 +26,17 @@ namespace jt {
 size_t assetLimit(AssetKind kind) {
     constexpr size_t kMB = size_t(1) << 20;
     switch (kind) {
-    case AssetKind::Document: return 4 * kMB;
-    case AssetKind::Library: return 16 * kMB;
-    case AssetKind::Picture: return 16 * kMB;
-    case AssetKind::Sound: return 64 * kMB;
-    case AssetKind::Font: return 32 * kMB;
+        case AssetKind::Document: return 4 * kMB;
+        case AssetKind::Library: return 16 * kMB;
+        case AssetKind::Picture: return 16 * kMB;
+        case AssetKind::Sound: return 64 * kMB;
+        case AssetKind::Font: return 32 * kMB;
     }
     return 0;
 }
 
 std::string oversizeMessage(double bytes, AssetKind kind) {
-    const char* what = kind == AssetKind::Document ? "a document"
+    const char* what = kind == AssetKind::Document  ? "a document"
                        : kind == AssetKind::Library ? "a library file"
                        : kind == AssetKind::Picture ? "a picture"
                        : kind == AssetKind::Sound   ? "a sound"
@@ -79,7 +79,8 @@ std::FILE* openAssetFile(const std::string& path, AssetKind kind, std::string* e
     auto status = std::filesystem::status(path, ec);
     if (ec) *error = ec.message();
     else if (!std::filesystem::is_regular_file(status)) *error = "not a regular file";
-    else if (auto size = std::filesystem::file_size(path, ec); !ec && size > limit) *error = oversizeMessage(double(size), kind);
+    else if (auto size = std::filesystem::file_size(path, ec); !ec && size > limit)
+        *error = oversizeMessage(double(size), kind);
     else if (std::FILE* f = std::fopen(path.c_str(), "rb")) return f;
     else *error = std::strerror(errno);
     return nullptr;
@@ -124,10 +125,8 @@ void FileLoad::load(const std::string& path, std::function<void(const std::strin
                               bool ok, std::string data) {
         auto a = self.lock();
         if (!a || !*a || !owner) return;
-        if (ok)
-            onComplete(data);
-        else if (onError)
-            onError();
+        if (ok) onComplete(data);
+        else if (onError) onError();
     });
 }
 

@@ -42,8 +42,7 @@ FocusRing::FocusRing(FocusDef def) : def_(std::move(def)) {
     setName("focusRing");
     setVisible(false);
     // Four outer edges, then four inner ones: top, bottom, left, right.
-    for (int i = 0; i < 8; ++i)
-        addChild(std::make_unique<RingEdge>(i < 4 ? def_.outerColor : def_.innerColor, 1, 1));
+    for (int i = 0; i < 8; ++i) addChild(std::make_unique<RingEdge>(i < 4 ? def_.outerColor : def_.innerColor, 1, 1));
 }
 
 FocusRing::~FocusRing() = default;
@@ -113,8 +112,7 @@ void FocusRing::move(bool forward) {
     }
     auto at = std::find(order.begin(), order.end(), focused_.get());
     size_t next;
-    if (at == order.end())
-        next = forward ? 0 : order.size() - 1;
+    if (at == order.end()) next = forward ? 0 : order.size() - 1;
     else {
         size_t i = size_t(at - order.begin());
         next = forward ? (i + 1) % order.size() : (i + order.size() - 1) % order.size();

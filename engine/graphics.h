@@ -39,11 +39,11 @@ private:
 enum class Align { Left, Center, Right };
 
 struct TextStyle {
-    std::string font;            ///< font file, relative to the assets folder
-    double size = 32;            ///< in stage pixels
-    uint32_t color = 0x333333ff; ///< RGBA
+    std::string font;             ///< font file, relative to the assets folder
+    double size = 32;             ///< in stage pixels
+    uint32_t color = 0x333333ff;  ///< RGBA
     Align align = Align::Left;
-    bool wrap = true;            ///< wrap at the box width; line breaks always start a new line
+    bool wrap = true;  ///< wrap at the box width; line breaks always start a new line
 };
 
 /// Text in a box (0, 0, w, h) of its own coordinates; the text may hold line breaks.
@@ -51,7 +51,10 @@ class TextField : public DisplayObject {
 public:
     TextField(TextStyle style, double w, double h) : style_(std::move(style)), w_(w), h_(h) {}
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); ++revision_; }
+    void setText(std::string t) {
+        text_ = std::move(t);
+        ++revision_;
+    }
     const TextStyle& style() const { return style_; }
     double boxWidth() const { return w_; }
     double boxHeight() const { return h_; }

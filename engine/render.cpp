@@ -19,12 +19,9 @@ void walk(const DisplayObject& o, Renderer& r, const Transform& parentToStage, d
         r.pushClip(t.apply(*o.mask()));
         clipped = true;
     }
-    if (auto* img = dynamic_cast<const Image*>(&o))
-        r.drawImage(*img, t, alpha);
-    else if (auto* txt = dynamic_cast<const TextField*>(&o))
-        r.drawText(*txt, t, alpha);
-    else if (auto* fill = dynamic_cast<const Fill*>(&o))
-        r.drawFill(*fill, t, alpha);
+    if (auto* img = dynamic_cast<const Image*>(&o)) r.drawImage(*img, t, alpha);
+    else if (auto* txt = dynamic_cast<const TextField*>(&o)) r.drawText(*txt, t, alpha);
+    else if (auto* fill = dynamic_cast<const Fill*>(&o)) r.drawFill(*fill, t, alpha);
     for (size_t i = 0; i < o.childCount(); ++i) walk(*o.childAt(i), r, t, alpha);
     if (clipped) r.popClip();
 }
@@ -62,8 +59,7 @@ struct AheadWalk {
                 Keyframe k = pl.at(pl.holds(now) ? now : (now < pl.from ? pl.from : pl.to));
                 Transform t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
                 int distance = base + away + (byItself || pl.holds(now) ? 0 : kJump);
-                if (!pl.art.empty())
-                    out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
+                if (!pl.art.empty()) out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
                 else if (pl.placedTimeline)
                     if (auto placed = pl.placedTimeline()) timeline(*placed, t, nullptr, distance, depth + 1);
             }

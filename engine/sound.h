@@ -32,7 +32,10 @@ public:
     virtual void unload(SoundId sound) { (void)sound; }
     /// Where a playback is in its sound, in ms, as far as the device has played it (a looping one
     /// counts from the start of its current round); -1 when idle, finished, stopped or unknown.
-    virtual double position(PlaybackId playback) { (void)playback; return -1; }
+    virtual double position(PlaybackId playback) {
+        (void)playback;
+        return -1;
+    }
     /// Holds every playback where it is (music, narration, effects, and ones started meanwhile).
     virtual void pauseAll() {}
     /// Lets every playback held by pauseAll() go on from where it was.

@@ -11,7 +11,11 @@ Keyframe Placement::at(int frame) const {
         const Keyframe& a = keys[i - 1];
         double t = double(frame - a.frame) / double(b.frame - a.frame);
         auto mix = [t](double u, double v) { return u + (v - u) * t; };
-        return {frame, mix(a.x, b.x), mix(a.y, b.y), mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY),
+        return {frame,
+                mix(a.x, b.x),
+                mix(a.y, b.y),
+                mix(a.scaleX, b.scaleX),
+                mix(a.scaleY, b.scaleY),
                 mix(a.alpha, b.alpha)};
     }
     return keys.back();

@@ -184,10 +184,8 @@ public:
         st.wake.notify_all();
         auto idle = [&] { return st.jobs.empty() && st.running.empty(); };
         bool done = true;
-        if (timeoutMs < 0)
-            st.idle.wait(lock, idle);
-        else
-            done = st.idle.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs), idle);
+        if (timeoutMs < 0) st.idle.wait(lock, idle);
+        else done = st.idle.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs), idle);
         --st.waiters;
         return done;
     }

@@ -24,7 +24,8 @@ inline std::filesystem::path privateAssets(const std::string& tag, const std::ve
     fs::create_directories(d / "library");
     if (only.empty()) {
         for (const auto& e : fs::directory_iterator(from))
-            if (e.path().filename() != "library") fs::copy(e.path(), d / e.path().filename(), fs::copy_options::recursive);
+            if (e.path().filename() != "library")
+                fs::copy(e.path(), d / e.path().filename(), fs::copy_options::recursive);
     } else {
         for (const std::string& sub : only)
             if (fs::exists(from / sub)) fs::copy(from / sub, d / sub, fs::copy_options::recursive);

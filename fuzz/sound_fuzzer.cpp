@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace jt::sdl;
     // Bytes that do not look like an MP3 go to SDL_mixer's own decoders, which are not ours to fuzz.
     if (!looksLikeMp3(data, size)) return 0;
-    static const DeviceFormat kDevices[] = {{44100, AUDIO_S16SYS, 2}, {48000, AUDIO_S16SYS, 2}, {22050, AUDIO_F32SYS, 1}};
+    static const DeviceFormat kDevices[] = {
+        {44100, AUDIO_S16SYS, 2}, {48000, AUDIO_S16SYS, 2}, {22050, AUDIO_F32SYS, 1}};
     std::string error;
     for (const DeviceFormat& device : kDevices) {
         Pcm whole = decodeSound(data, size, device, &error);
@@ -31,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(bytes, kDevices[0]);
     if (stream) {
         std::vector<uint8_t> out(512 * 4);
-        for (int i = 0; i < 4096 && stream->mixInto(out.data(), 512, 128); ++i) {
-        }
+        for (int i = 0; i < 4096 && stream->mixInto(out.data(), 512, 128); ++i) {}
     }
     return 0;
 }

@@ -67,8 +67,8 @@ constexpr Range kAlpha{0, 1};
 constexpr Range kSide{0, 16384};  // widths and heights of boxes and masks
 constexpr Range kTextSize{1, 1000};
 constexpr int kMaxFrames = 10000;
-constexpr int kMaxNesting = 32;          // symbols placed inside symbols, the outermost counted
-constexpr long kMaxObjects = 100000;     // objects one instance can hold over all its frames
+constexpr int kMaxNesting = 32;       // symbols placed inside symbols, the outermost counted
+constexpr long kMaxObjects = 100000;  // objects one instance can hold over all its frames
 
 // [SECTION] attributes
 
@@ -101,14 +101,24 @@ A attributeId(const char* n) {
         case 'h': return n[1] ? A::Count : A::H;
         case 'a': return is("alpha") ? A::Alpha : is("align") ? A::Align : A::Count;
         case 'c': return is("class") ? A::Class : is("color") ? A::Color : A::Count;
-        case 'f': return is("from") ? A::From : is("frames") ? A::Frames : is("frame") ? A::Frame
-                         : is("font") ? A::Font : A::Count;
+        case 'f':
+            return is("from")     ? A::From
+                   : is("frames") ? A::Frames
+                   : is("frame")  ? A::Frame
+                   : is("font")   ? A::Font
+                                  : A::Count;
         case 'l': return is("labels") ? A::Labels : A::Count;
         case 'n': return is("name") ? A::Name : A::Count;
         case 'r': return is("root") ? A::Root : A::Count;
-        case 's': return is("scale") ? A::Scale : is("scaleX") ? A::ScaleX : is("scaleY") ? A::ScaleY
-                         : is("stops") ? A::Stops : is("symbol") ? A::Symbol : is("src") ? A::Src
-                         : is("size") ? A::Size : A::Count;
+        case 's':
+            return is("scale")    ? A::Scale
+                   : is("scaleX") ? A::ScaleX
+                   : is("scaleY") ? A::ScaleY
+                   : is("stops")  ? A::Stops
+                   : is("symbol") ? A::Symbol
+                   : is("src")    ? A::Src
+                   : is("size")   ? A::Size
+                                  : A::Count;
         case 't': return is("to") ? A::To : is("target") ? A::Target : A::Count;
         case 'v': return is("visible") ? A::Visible : A::Count;
         default: return A::Count;
@@ -129,10 +139,10 @@ struct Attrs {
     /// The value, "" when absent.
     const char* value(A id) const { return at[size_t(id)] ? at[size_t(id)] : ""; }
     static const char* nameOf(A id) {
-        static const char* const names[] = {"class", "frames", "labels", "stops",  "root",   "name",  "from",
-                                            "to",    "target", "visible", "x",     "y",      "scale", "scaleX",
-                                            "scaleY", "alpha", "frame",  "symbol", "src",    "w",     "h",
-                                            "color", "font",   "size",   "align",  "wrap"};
+        static const char* const names[] = {"class",  "frames", "labels",  "stops",  "root", "name",  "from",
+                                            "to",     "target", "visible", "x",      "y",    "scale", "scaleX",
+                                            "scaleY", "alpha",  "frame",   "symbol", "src",  "w",     "h",
+                                            "color",  "font",   "size",    "align",  "wrap"};
         return names[size_t(id)];
     }
     const char* at[size_t(A::Count)] = {};
@@ -149,7 +159,10 @@ bool parseColor(std::string_view s, uint32_t& out) {
     uint32_t v = 0;
     for (size_t i = 1; i < s.size(); ++i) {
         char c = s[i];
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) return false;
         v = v * 16 + uint32_t(d);
     }
@@ -286,7 +299,8 @@ struct Where {
 }  // namespace
 
 struct LibraryReader {
-    LibraryReader(const fs::path& a, const Registry& r, Fault& f, Library& l) : assets(a), registry(r), fault(f), lib(l) {}
+    LibraryReader(const fs::path& a, const Registry& r, Fault& f, Library& l)
+        : assets(a), registry(r), fault(f), lib(l) {}
 
     const fs::path& assets;
     const Registry& registry;
@@ -326,27 +340,33 @@ struct LibraryReader {
     }
     // Kept out of the readers' way: most numbers are fine.
     [[gnu::noinline, gnu::cold]] bool notNumber(const Where& w, const pugi::xml_node& n, A id, const char* text,
-                                               const std::string& inst, const Range* range) {
-        if (!range) return fail(w, n, inst, std::string("attribute '") + Attrs::nameOf(id) + "' is not a number: '" + text + "'");
+                                                const std::string& inst, const Range* range) {
+        if (!range)
+            return fail(w, n, inst,
+                        std::string("attribute '") + Attrs::nameOf(id) + "' is not a number: '" + text + "'");
         return fail(w, n, inst,
-                    std::string("attribute '") + Attrs::nameOf(id) + "' = '" + text + "' is not a number within " + span(*range));
+                    std::string("attribute '") + Attrs::nameOf(id) + "' = '" + text + "' is not a number within " +
+                        span(*range));
     }
-    bool wholeNumber(const Where& w, const pugi::xml_node& n, const Attrs& at, A id, int& out, const std::string& inst) {
+    bool wholeNumber(const Where& w, const pugi::xml_node& n, const Attrs& at, A id, int& out,
+                     const std::string& inst) {
         const char* text = at[id];
         if (!text) return true;
         if (!integer(text, out))
-            return fail(w, n, inst, std::string("attribute '") + Attrs::nameOf(id) + "' is not a whole number: '" + text + "'");
+            return fail(w, n, inst,
+                        std::string("attribute '") + Attrs::nameOf(id) + "' is not a whole number: '" + text + "'");
         return true;
     }
     // The placement values of a placement's own attributes or of one of its keys.
-    bool placementValues(const Where& w, const pugi::xml_node& n, const Attrs& at, Keyframe& k, const std::string& inst) {
+    bool placementValues(const Where& w, const pugi::xml_node& n, const Attrs& at, Keyframe& k,
+                         const std::string& inst) {
         double scale = std::nan("");
         if (!number(w, n, at, A::X, k.x, inst, kCoordinate) || !number(w, n, at, A::Y, k.y, inst, kCoordinate) ||
             !number(w, n, at, A::Scale, scale, inst, kScale))
             return false;
         if (!std::isnan(scale)) k.scaleX = k.scaleY = scale;
-        return number(w, n, at, A::ScaleX, k.scaleX, inst, kScale) && number(w, n, at, A::ScaleY, k.scaleY, inst, kScale) &&
-               number(w, n, at, A::Alpha, k.alpha, inst, kAlpha);
+        return number(w, n, at, A::ScaleX, k.scaleX, inst, kScale) &&
+               number(w, n, at, A::ScaleY, k.scaleY, inst, kScale) && number(w, n, at, A::Alpha, k.alpha, inst, kAlpha);
     }
     // The four sides of a <mask>.
     bool mask(const Where& w, const pugi::xml_node& m, Rect& r, const std::string& inst) {
@@ -390,7 +410,10 @@ struct LibraryReader {
             }
             pugi::xml_parse_result r = src->doc.load_buffer(src->text.data(), src->text.size());
             if (!r) {
-                int line = 1 + int(std::count(src->text.begin(), src->text.begin() + std::min<ptrdiff_t>(r.offset, ptrdiff_t(src->text.size())), '\n'));
+                int line =
+                    1 + int(std::count(src->text.begin(),
+                                       src->text.begin() + std::min<ptrdiff_t>(r.offset, ptrdiff_t(src->text.size())),
+                                       '\n'));
                 fault = Fault{src->name, line, "", "", std::string("malformed XML: ") + r.description()};
                 return false;
             }
@@ -460,17 +483,18 @@ struct LibraryReader {
             if (colon == std::string_view::npos || !integer(item.substr(colon + 1), f))
                 return fail(w, n, "", "label '" + std::string(item) + "' is not of the form name:frame");
             if (f < 1 || f > tl.frames)
-                return fail(w, n, "", "label '" + std::string(item.substr(0, colon)) + "' lies outside frames 1.." + frames);
+                return fail(w, n, "",
+                            "label '" + std::string(item.substr(0, colon)) + "' lies outside frames 1.." + frames);
             tl.labels[std::string(item.substr(0, colon))] = f;
             return true;
         });
         ok = ok && words(at.value(A::Stops), [&](std::string_view item) {
-            int f = 0;
-            if (!integer(item, f) || f < 1 || f > tl.frames)
-                return fail(w, n, "", "stop '" + std::string(item) + "' is not a frame of 1.." + frames);
-            tl.stops.insert(f);
-            return true;
-        });
+                 int f = 0;
+                 if (!integer(item, f) || f < 1 || f > tl.frames)
+                     return fail(w, n, "", "stop '" + std::string(item) + "' is not a frame of 1.." + frames);
+                 tl.stops.insert(f);
+                 return true;
+             });
         if (!ok) return false;
         if (std::strcmp(at.value(A::Root), "true") == 0) {
             if (!root.empty()) return fail(w, n, "", "a second root symbol (the first is '" + root + "')");
@@ -496,7 +520,8 @@ struct LibraryReader {
         Layer layer;
         layer.name = layerNode.attribute("name").value();
         size_t count = 0;
-        for (pugi::xml_node n = layerNode.first_child(); n; n = n.next_sibling()) count += n.type() == pugi::node_element;
+        for (pugi::xml_node n = layerNode.first_child(); n; n = n.next_sibling())
+            count += n.type() == pugi::node_element;
         layer.placements.reserve(std::min(count, size_t(kMaxPlacementsPerLayer)));
         for (pugi::xml_node n : layerNode.children()) {
             if (n.type() != pugi::node_element) continue;
@@ -504,7 +529,8 @@ struct LibraryReader {
             Placement pl;
             pl.name = at.value(A::Name);
             if (layer.placements.size() >= size_t(kMaxPlacementsPerLayer))
-                return fail(w, n, pl.name, "more than " + std::to_string(kMaxPlacementsPerLayer) + " placements on one layer");
+                return fail(w, n, pl.name,
+                            "more than " + std::to_string(kMaxPlacementsPerLayer) + " placements on one layer");
             if (!readPlacement(w, n, at, tl, pl, placed)) return false;
             layer.placements.push_back(std::move(pl));
         }
@@ -517,7 +543,8 @@ struct LibraryReader {
     bool readPlacement(const Where& w, const pugi::xml_node& n, const Attrs& at, const Timeline& tl, Placement& pl,
                        Contents& placed) {
         pl.to = tl.frames;
-        if (!wholeNumber(w, n, at, A::From, pl.from, pl.name) || !wholeNumber(w, n, at, A::To, pl.to, pl.name)) return false;
+        if (!wholeNumber(w, n, at, A::From, pl.from, pl.name) || !wholeNumber(w, n, at, A::To, pl.to, pl.name))
+            return false;
         if (pl.from < 1 || pl.to > tl.frames || pl.from > pl.to)
             return fail(w, n, pl.name,
                         "span " + std::to_string(pl.from) + ".." + std::to_string(pl.to) + " lies outside frames 1.." +
@@ -553,7 +580,8 @@ struct LibraryReader {
     bool readKey(const Where& w, const pugi::xml_node& kn, Placement& pl) {
         const Attrs at(kn);
         Keyframe nk = pl.keys.back();
-        if (!wholeNumber(w, kn, at, A::Frame, nk.frame, pl.name) || !placementValues(w, kn, at, nk, pl.name)) return false;
+        if (!wholeNumber(w, kn, at, A::Frame, nk.frame, pl.name) || !placementValues(w, kn, at, nk, pl.name))
+            return false;
         if (nk.frame <= pl.keys.back().frame || nk.frame > pl.to)
             return fail(w, kn, pl.name,
                         "key frame " + std::to_string(nk.frame) + " must follow the previous key and lie within " +
@@ -651,8 +679,8 @@ struct LibraryReader {
             return out;
         };
         if (chain.size() <= 8) return join(0, chain.size());
-        return join(0, 3) + " > ... > " + join(chain.size() - 3, chain.size()) + " (" + std::to_string(chain.size() - 1) +
-               " placements)";
+        return join(0, 3) + " > ... > " + join(chain.size() - 3, chain.size()) + " (" +
+               std::to_string(chain.size() - 1) + " placements)";
     }
 
     // Refuses symbols that place themselves through others, nest deeper than kMaxNesting, or whose one
@@ -679,7 +707,8 @@ struct LibraryReader {
                     State& st = state[pl.symbol];
                     if (st == State::Open) {
                         std::vector<size_t> chain;
-                        auto from = std::find_if(stack.begin(), stack.end(), [&](const Step& s) { return s.symbol == pl.symbol; });
+                        auto from = std::find_if(stack.begin(), stack.end(),
+                                                 [&](const Step& s) { return s.symbol == pl.symbol; });
                         for (auto it = from; it != stack.end(); ++it) chain.push_back(it->symbol);
                         chain.push_back(pl.symbol);
                         return fail(*pl.src, pl.node, nodes[cls].cls, pl.instance,
@@ -719,7 +748,8 @@ struct LibraryReader {
 
     bool checkRoot() {
         if (!root.empty()) return true;
-        fault = Fault{sources.front()->name, 0, "", "", "no root symbol: mark the main stage's symbol with root=\"true\""};
+        fault =
+            Fault{sources.front()->name, 0, "", "", "no root symbol: mark the main stage's symbol with root=\"true\""};
         return false;
     }
 };

@@ -24,7 +24,8 @@ public:
     /// Shorthand for a default-constructible class.
     template <class T>
     void add(const std::string& className, std::vector<std::string> needs = {}) {
-        add(className, [] { return std::make_unique<T>(); }, std::move(needs));
+        add(
+            className, [] { return std::make_unique<T>(); }, std::move(needs));
     }
     const Entry* find(const std::string& className) const;
 

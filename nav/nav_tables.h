@@ -10,9 +10,9 @@ namespace jt::nav {
 
 struct NavPart {
     const char* button;
-    const char* value;      ///< cekPart
+    const char* value;  ///< cekPart
     const char* subScreen;
-    const char* group;      ///< cekBtn of the group whose segment shows this part
+    const char* group;  ///< cekBtn of the group whose segment shows this part
 };
 
 /// When the drawer handle plays the click.

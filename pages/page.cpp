@@ -19,10 +19,8 @@ void Page::bound() {
 
 void Page::setUp() {
     placeListenAgain();
-    if (row_.textSource)
-        setUpReading();
-    else
-        setUpStatic();
+    if (row_.textSource) setUpReading();
+    else setUpStatic();
 }
 
 // The disease and care pages and the blood-vessel page.
@@ -92,8 +90,7 @@ void Page::wireCard() {
 std::optional<FieldValue> Page::field(const std::string& name) const {
     if (info_)
         if (auto v = info_->field(name)) return v;
-    if (row_.textSource && name == "myXML")
-        return LoaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
+    if (row_.textSource && name == "myXML") return LoaderXML_.myXML() ? FieldValue{true} : FieldValue{std::monostate{}};
     if (name == "litSentence") return fieldText(readAlong_.lit());
     if (name == "speaking") return FieldValue{readAlong_.speaking()};
     if (name == row_.narrationField) return FieldValue{std::string(row_.narrationFile)};

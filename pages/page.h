@@ -50,8 +50,8 @@ private:
     std::optional<content::InfoCard> info_;
     std::unique_ptr<Sound> narrator_;
     content::ContentLoad LoaderXML_{*this};
-    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
-                                          [this] { return link().narratorSwitch() == 1; }}};
+    content::ReadAlong readAlong_{
+        *this, {[this] { return link().narratorPlayback(); }, [this] { return link().narratorSwitch() == 1; }}};
 };
 
 }  // namespace jt::pages

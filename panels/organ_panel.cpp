@@ -196,8 +196,8 @@ void OrganPanel::slide(bool opening) {
     Clip* objects[3] = {navPartCont_, bgNavPart_, maskNavPart_};
     double listY = navPartCont_ ? navPartCont_->y() : kListOpenY;
     double from[3] = {listY, opening ? kBgNavClosedY : kBgNavOpenY, opening ? kMaskClosedY : kMaskOpenY};
-    double to[3] = {std::trunc(opening ? listY - kListSlide : listY + kListSlide), opening ? kBgNavOpenY : kBgNavClosedY,
-                    opening ? kMaskOpenY : kMaskClosedY};
+    double to[3] = {std::trunc(opening ? listY - kListSlide : listY + kListSlide),
+                    opening ? kBgNavOpenY : kBgNavClosedY, opening ? kMaskOpenY : kMaskClosedY};
     for (int k = 0; k < 3; ++k) {
         if (!objects[k]) continue;
         slides_[k] = std::make_unique<Tween>(*objects[k], Tween::Property::Y, from[k], to[k], kSlideMs);
@@ -223,8 +223,8 @@ void OrganPanel::finishSlides() {
 
 void OrganPanel::followMask() {
     if (!navPartCont_ || !maskNavPart_) return;
-    navPartCont_->setMask(Rect{maskNavPart_->x() - navPartCont_->x(), maskNavPart_->y() - navPartCont_->y(),
-                               kListWindowW, kListWindowH});
+    navPartCont_->setMask(
+        Rect{maskNavPart_->x() - navPartCont_->x(), maskNavPart_->y() - navPartCont_->y(), kListWindowW, kListWindowH});
     showHiddenEntries();
 }
 
@@ -426,7 +426,8 @@ constexpr Point kSignAt{1000, 904};
 
 void OrganPanel::placeListenAgain() {
     // hidden while the list drawer's catcher takes every press on the panel
-    wireButton(readAlong_.placeSpeaker(kSpeakerAt, bgPart_), {.action = [this] { listenAgain(); }, .upAfterAction = true});
+    wireButton(readAlong_.placeSpeaker(kSpeakerAt, bgPart_),
+               {.action = [this] { listenAgain(); }, .upAfterAction = true});
     readAlong_.placeSign(kSignAt);
 }
 
@@ -476,10 +477,24 @@ void OrganPanel::listWheel(Event& e) { scrollList(e.wheelSteps * content::InfoCa
 void OrganPanel::panelKey(Event& e) {
     const bool list = cekTitle_ && table_.listDrag && reachable(navPartCont_);
     switch (e.key) {
-        case Key::Up: if (list) scrollList(content::InfoCard::kLineStep); else return; break;
-        case Key::Down: if (list) scrollList(-content::InfoCard::kLineStep); else return; break;
-        case Key::PageUp: case Key::Home: if (list) scrollList(-double(*table_.listDrag)); else return; break;
-        case Key::PageDown: case Key::End: if (list) scrollList(double(*table_.listDrag)); else return; break;
+        case Key::Up:
+            if (list) scrollList(content::InfoCard::kLineStep);
+            else return;
+            break;
+        case Key::Down:
+            if (list) scrollList(-content::InfoCard::kLineStep);
+            else return;
+            break;
+        case Key::PageUp:
+        case Key::Home:
+            if (list) scrollList(-double(*table_.listDrag));
+            else return;
+            break;
+        case Key::PageDown:
+        case Key::End:
+            if (list) scrollList(double(*table_.listDrag));
+            else return;
+            break;
         case Key::Left: turnOneFrame(-1); break;
         case Key::Right: turnOneFrame(1); break;
         default: return;

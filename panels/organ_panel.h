@@ -51,7 +51,7 @@ private:
     // [SECTION] start-up and the document
     void setUp() override;
     void bound() override;
-    void processXML();  // once the document has been parsed into myXML
+    void processXML();      // once the document has been parsed into myXML
     void firstSelection();  // the table's firstSelection (infoMata, infoJantung, infoKULIT)
 
     // [SECTION] the list drawer
@@ -106,7 +106,7 @@ private:
     int indexOfButton(const DisplayObject* b) const;
 
     // [SECTION] read-along
-    void narrate(int i);  // narration i on the narrator channel, its sentences lit on the card
+    void narrate(int i);      // narration i on the narrator channel, its sentences lit on the card
     void placeListenAgain();  // the speaker button beside the card and the speaking sign on it
     void listenAgain();       // the current entry's narration again from its start
 
@@ -134,8 +134,8 @@ private:
     std::vector<std::unique_ptr<Sound>> narrators_;
     content::ContentLoad LoaderXML_{*this};  // the read of the document and myXML
     content::InfoCard info_{content::kInfoPartPlacement, false};
-    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
-                                          [this] { return link().narratorSwitch() == 1; }}};
+    content::ReadAlong readAlong_{
+        *this, {[this] { return link().narratorPlayback(); }, [this] { return link().narratorSwitch() == 1; }}};
     std::unique_ptr<Timer> timer_;
     std::array<std::unique_ptr<Tween>, 3> slides_;  // navPartCont, bgNavPart, maskNavPart
     std::array<double, 3> slideEnds_{};

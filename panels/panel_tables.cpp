@@ -1,5 +1,8 @@
 #include "panels/panel_tables.h"
 
+// The tables keep one row to a line.
+// clang-format off
+
 namespace jt::panels {
 
 // Rows: source, breadcrumb, model class, character class, narration, recY, limitY, previous, next.
@@ -216,3 +219,4 @@ const PanelTable* panelTable(const std::string& panelClass) {
 }
 
 }  // namespace jt::panels
+// clang-format on

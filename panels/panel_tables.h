@@ -19,7 +19,7 @@ enum class ScrubRule {
 
 /// One part index of a panel.
 struct PanelEntry {
-    const char* source;          ///< content path of the entry (title in KET(infoTitle), text in KET(infoContent))
+    const char* source;  ///< content path of the entry (title in KET(infoTitle), text in KET(infoContent))
     const char* breadcrumb;
     const char* modelClass;      ///< class of the model clip
     const char* characterClass;  ///< class of the guide character
@@ -35,16 +35,16 @@ struct PanelEntry {
 /// characterPrefix + i, narration field i is narratorPrefix + i.
 struct PanelTable {
     const char* panelClass;
-    const char* label;             ///< the sub-screen at which the first narration may play
-    const char* listClass;         ///< class of navPartCont
+    const char* label;      ///< the sub-screen at which the first narration may play
+    const char* listClass;  ///< class of navPartCont
     const char* buttonPrefix;
     const char* modelPrefix;
     const char* characterPrefix;
     const char* narratorPrefix;
-    const char* firstSelection;    ///< the name of the first-selection step on this panel
-    const char* firstBreadcrumb;   ///< the first selection's breadcrumb where it differs from entry 0's; else null
-    int modelFrames;               ///< frames of every model of the panel
-    int restFrame;                 ///< the frame a model shows when its entry is selected
+    const char* firstSelection;   ///< the name of the first-selection step on this panel
+    const char* firstBreadcrumb;  ///< the first selection's breadcrumb where it differs from entry 0's; else null
+    int modelFrames;              ///< frames of every model of the panel
+    int restFrame;                ///< the frame a model shows when its entry is selected
     ScrubRule scrub;
     std::optional<int32_t> listDrag;  ///< height h of the part-list drag (negative), or none
     std::vector<PanelEntry> entries;
@@ -63,8 +63,8 @@ const PanelTable* panelTable(const std::string& panelClass);
 
 /// Where the panels' part list and its drawer stand (stage pixels).
 inline constexpr double kListX = 221;
-inline constexpr double kListOpenY = 609;   ///< the top of the drag rectangle
-inline constexpr double kListSlide = 198;   ///< how far the list slides on opening and closing
+inline constexpr double kListOpenY = 609;  ///< the top of the drag rectangle
+inline constexpr double kListSlide = 198;  ///< how far the list slides on opening and closing
 inline constexpr double kBgNavClosedY = 794.85, kBgNavOpenY = 596.85;
 inline constexpr double kMaskClosedY = 807, kMaskOpenY = 609;
 inline constexpr double kSlideMs = 500;

@@ -35,8 +35,10 @@ Clip* QuestionClip::option(char letter) const { return child<Clip>(optionName(le
 void QuestionClip::setUp() {
     evalAIParent_ = dynamic_cast<QuizRunner*>(parent());
     if (!evalAIParent_)
-        reportMisuse(this, "question clip '" + className() + "' is not placed on a quiz screen; place it in a question "
-                     "section of " + quiz_.runnerClass);
+        reportMisuse(this, "question clip '" + className() +
+                               "' is not placed on a quiz screen; place it in a question "
+                               "section of " +
+                               quiz_.runnerClass);
     for (char l : kLetters)
         if (Clip* o = option(l)) o->on<&QuestionClip::rdoDown>(EventType::Press, this);
     placeSpeaker();

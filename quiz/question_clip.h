@@ -46,8 +46,8 @@ private:
     QuizRunner* evalAIParent_ = nullptr;
     std::unique_ptr<Sound> reading_;
     PlaybackId readingPlayback_ = 0;
-    content::ReadAlong readAlong_{*this, {[this] { return link().narratorPlayback(); },
-                                          [this] { return link().narratorSwitch() == 1; }}};
+    content::ReadAlong readAlong_{
+        *this, {[this] { return link().narratorPlayback(); }, [this] { return link().narratorSwitch() == 1; }}};
 };
 
 }  // namespace jt::quiz

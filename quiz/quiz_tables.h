@@ -24,7 +24,11 @@ const std::array<QuizTable, 2>& quizzes();
 
 /// The right option of question clip `number` (1 … 10) of a quiz.
 inline char keyOf(const QuizTable& quiz, int number) { return quiz.answerKey[number - 1]; }
-inline std::string questionName(const QuizTable& quiz, int number) { return quiz.questionName + std::to_string(number); }
-inline std::string questionClass(const QuizTable& quiz, int number) { return quiz.questionClass + std::to_string(number); }
+inline std::string questionName(const QuizTable& quiz, int number) {
+    return quiz.questionName + std::to_string(number);
+}
+inline std::string questionClass(const QuizTable& quiz, int number) {
+    return quiz.questionClass + std::to_string(number);
+}
 
 }  // namespace jt::quiz

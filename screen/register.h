@@ -14,7 +14,8 @@ namespace jt::screen {
 template <class T, class... Args>
 void addScreen(lib::Registry& r, const std::string& className, Args... args) {
     std::vector<std::string> needs = T(args...).needs();
-    r.add(className, [args...] { return std::make_unique<T>(args...); }, std::move(needs));
+    r.add(
+        className, [args...] { return std::make_unique<T>(args...); }, std::move(needs));
 }
 
 }  // namespace jt::screen

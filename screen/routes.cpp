@@ -1,5 +1,8 @@
 #include "screen/routes.h"
 
+// The tables keep one row to a line.
+// clang-format off
+
 namespace jt::screen {
 namespace {
 
@@ -46,3 +49,4 @@ std::span<const Route> routes(Topic topic) {
 }
 
 }  // namespace jt::screen
+// clang-format on

@@ -18,9 +18,9 @@ struct Route {
     const char* groupButton;  ///< in the drawer content
     const char* group;        ///< cekBtn while the group is current, and its opening label
     const char* closeLabel;
-    const char* firstPart;    ///< cekPart of the group's first part; null for a group without parts
+    const char* firstPart;  ///< cekPart of the group's first part; null for a group without parts
     const char* subScreen;
-    ActsOn groupActsOn;       ///< when the drawer's group button makes its choice
+    ActsOn groupActsOn;  ///< when the drawer's group button makes its choice
 };
 
 /// The routes of a topic, in the menu's and the drawer's order.

@@ -56,7 +56,7 @@ void Screen::wireButton(Clip* button, ButtonDef def) {
 StageLink& Screen::link() const {
     if (link_) return *link_;
     reportMisuse(this, "screen '" + className() + "' (instance '" + name() +
-                 "') has no main stage above it; place it in a section of the main stage");
+                           "') has no main stage above it; place it in a section of the main stage");
     if (!detached_) detached_ = std::make_unique<DetachedLink>();
     return *detached_;
 }

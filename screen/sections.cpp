@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// The tables keep one row to a line.
+// clang-format off
+
 namespace jt::screen {
 namespace {
 
@@ -54,3 +57,4 @@ std::span<const TopicDef> topics() { return kTopics; }
 const TopicDef& topicDef(Topic topic) { return topic == Circulation ? kTopics[1] : kTopics[0]; }
 
 }  // namespace jt::screen
+// clang-format on

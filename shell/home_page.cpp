@@ -84,7 +84,7 @@ std::optional<FieldValue> HomePage::field(const std::string& name) const {
     if (name == "cekArahHome") return fieldText(cekArahHome_);
     if (name == "caption")
         return bubble_ && bubble_->visible() && captCaption_ ? FieldValue{captCaption_->text()}
-                                                              : FieldValue{std::monostate{}};
+                                                             : FieldValue{std::monostate{}};
     if (name == "speaking") return FieldValue{captions_.speaking()};
     return std::nullopt;
 }

@@ -31,8 +31,8 @@ private:
     Clip* btnHomeSet_ = nullptr;
     std::optional<std::string> cekArahHome_;
     std::unique_ptr<Sound> naratorHome_;
-    content::ReadAlong captions_{*this, {[this] { return link().narratorPlayback(); },
-                                         [this] { return link().narratorSwitch() == 1; }}};
+    content::ReadAlong captions_{
+        *this, {[this] { return link().narratorPlayback(); }, [this] { return link().narratorSwitch() == 1; }}};
     Clip* bubble_ = nullptr;
     TextField* captCaption_ = nullptr;
 };

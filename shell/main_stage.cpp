@@ -24,9 +24,13 @@ struct ShellButton {
 
 constexpr ShellButton kShellButtons[] = {
     // Opening the dialog plays the click itself: the Back key on "home" opens it the same way.
-    {.name = "btnClose", .click = Click::None, .upAfterAction = false,
+    {.name = "btnClose",
+     .click = Click::None,
+     .upAfterAction = false,
      .action = [](MainStage& m) { m.openExitDialog(); }},
-    {.name = "btnSetting", .click = Click::BeforeAction, .upAfterAction = true,
+    {.name = "btnSetting",
+     .click = Click::BeforeAction,
+     .upAfterAction = true,
      .action = [](MainStage& m) { m.showSettings(); }},
 };
 
@@ -95,9 +99,9 @@ void MainStage::wireShellButton(const char* name) {
     Clip* button = need<Clip>(name);
     if (!button || row == std::end(kShellButtons)) return;
     auto action = row->action;
-    screen::wireButton(*button, *this, this,
-                       {.click = row->click, .action = [this, action] { action(*this); },
-                        .upAfterAction = row->upAfterAction});
+    screen::wireButton(
+        *button, *this, this,
+        {.click = row->click, .action = [this, action] { action(*this); }, .upAfterAction = row->upAfterAction});
 }
 
 void MainStage::wireBackButton(const char* name, std::function<void()> action) {

@@ -30,10 +30,10 @@ public:
 
 private:
     struct State {
-        int32_t on = 1;            // cekMusik, cekEfek, cekNarator
-        SoundChannel handle;       // soundCMusik, soundCEfek, soundCNarator
-        double volume = 1;         // soundTMusik, soundTEfek, soundTNarator
-        Clip* box = nullptr;       // btnCheckMusik, btnCheckEfek, btnCheckNarator
+        int32_t on = 1;       // cekMusik, cekEfek, cekNarator
+        SoundChannel handle;  // soundCMusik, soundCEfek, soundCNarator
+        double volume = 1;    // soundTMusik, soundTEfek, soundTNarator
+        Clip* box = nullptr;  // btnCheckMusik, btnCheckEfek, btnCheckNarator
     };
     State& state(Channel c) { return states_[size_t(c)]; }
     const State& state(Channel c) const { return states_[size_t(c)]; }

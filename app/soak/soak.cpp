@@ -268,7 +268,7 @@ struct SoakChecker::State {
         auto it = seen.find(&o);
         auto token = o.aliveToken();
         bool fresh = it == seen.end() || it->second.alive.expired() || it->second.alive.owner_before(token) ||
-                token.owner_before(it->second.alive);
+                     token.owner_before(it->second.alive);
         if (fresh) {
             Seen s;
             s.alive = token;
@@ -392,8 +392,7 @@ std::vector<std::string> SoakChecker::check(SoakTarget& session) {
                 auto cekTitle = o.field("cekTitle");
                 const bool* openFlag = cekTitle ? std::get_if<bool>(&*cekTitle) : nullptr;
                 bool open = openFlag && *openFlag;
-                if (list->visible() != catcher->visible())
-                    fault("list drawer: list and catcher disagree on " + who);
+                if (list->visible() != catcher->visible()) fault("list drawer: list and catcher disagree on " + who);
                 if (title->visible() == list->visible())
                     fault(std::string("list drawer: title button and list both ") +
                           (title->visible() ? "shown" : "hidden") + " on " + who);
@@ -458,7 +457,8 @@ std::vector<std::string> SoakChecker::check(SoakTarget& session) {
                 std::string who = o.className() + "." + card->name() + " at y " + formatNumber(y) + " (recY " +
                                   formatNumber(r) + ", limitY " + formatNumber(l) + ")";
                 if (r > 0) fault("info card: positive travel on " + who);
-                if (card->x() != c.restX) fault("info card: moved sideways to x " + formatNumber(card->x()) + " on " + who);
+                if (card->x() != c.restX)
+                    fault("info card: moved sideways to x " + formatNumber(card->x()) + " on " + who);
                 if (r != 0 || l != 0) {
                     double top = l - r;
                     c.top = top;
@@ -554,9 +554,9 @@ public:
         std::vector<double> weights;
         double total = 0;
         for (const Target& t : all) {
-            double w = (t.name == "btnYa" || t.name == "btnClose") ? 0.2
+            double w = (t.name == "btnYa" || t.name == "btnClose")                    ? 0.2
                        : (t.name.rfind("btn", 0) == 0 || t.name.rfind("rdo", 0) == 0) ? 4.0
-                                                                                     : 1.0;
+                                                                                      : 1.0;
             weights.push_back(w);
             total += w;
         }
@@ -591,7 +591,8 @@ public:
         } else if (r < 0.65) {
             // A second finger: two presses before the release; or a long press while time passes.
             if (rnd_.next() < 0.5) e = {pointerAt(somewhere()), "press", pointerAt(somewhere()), "press", "release"};
-            else e = {pointerAt(somewhere()), "press", "frames " + std::to_string(1 + int(rnd_.next() * 30)), "release"};
+            else
+                e = {pointerAt(somewhere()), "press", "frames " + std::to_string(1 + int(rnd_.next() * 30)), "release"};
         } else if (r < 0.69) {
             e = {pointerAt(somewhere())};  // hovering
         } else if (r < 0.72) {
@@ -763,8 +764,7 @@ std::vector<Event> shorten(const Lesson& lesson, const SoakOptions& opt, uint64_
     while (events.size() >= 2 && std::chrono::steady_clock::now() < deadline) {
         size_t chunk = (events.size() + n - 1) / n;
         bool reduced = false;
-        for (size_t start = 0; start < events.size() && std::chrono::steady_clock::now() < deadline;
-             start += chunk) {
+        for (size_t start = 0; start < events.size() && std::chrono::steady_clock::now() < deadline; start += chunk) {
             std::vector<Event> candidate(events.begin(), events.begin() + long(start));
             candidate.insert(candidate.end(), events.begin() + long(std::min(events.size(), start + chunk)),
                              events.end());
@@ -809,8 +809,8 @@ std::string inspect(const std::string& kind, const std::string& section) {
 // The comment that says how to replay a run.
 std::string replayLine(const SoakOptions& opt, uint64_t seed) {
     if (opt.real)
-        return "# replay on the real backends: jelajah-soak --real --replay FILE --lesson-seed " + std::to_string(seed) +
-               "\n";
+        return "# replay on the real backends: jelajah-soak --real --replay FILE --lesson-seed " +
+               std::to_string(seed) + "\n";
     return "# replay: jelajah-tubuh --headless --seed " + std::to_string(seed) + " --script FILE\n";
 }
 
@@ -859,9 +859,8 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
     installCrashHandlers();
     SoakReport report;
     Pupil pupil(opt.seed, opt.quick);
-    out << "soak: seed " << opt.seed << ", " << opt.events << " events, runs of at most " << opt.runEvents
-        << " events" << (opt.real ? ", on the real backends" : "") << (opt.quick ? ", with quick bursts" : "")
-        << "\n";
+    out << "soak: seed " << opt.seed << ", " << opt.events << " events, runs of at most " << opt.runEvents << " events"
+        << (opt.real ? ", on the real backends" : "") << (opt.quick ? ", with quick bursts" : "") << "\n";
     std::map<std::string, uint64_t> tally;  // faults by their message up to the first parenthesis
     while (report.events < opt.events) {
         const uint64_t run = report.runs++;
@@ -908,8 +907,8 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
                    << replayLine(opt, seed);
             std::string section = session.main().currentLabel(), m;
             firstFault(lesson, opt, seed, shortened, kind(message), &m, &section);
-            std::string text = scenario(shortened, header.str()) + "print section\n" + inspect(kind(message), section) +
-                               "sounds\n";
+            std::string text =
+                scenario(shortened, header.str()) + "print section\n" + inspect(kind(message), section) + "sounds\n";
             out << "fault " << report.faults << ": " << message << "\n"
                 << "  seed " << opt.seed << ", run " << run << " (lesson seed " << seed << "), event " << original
                 << " of the run; shortened to " << shortened.size() << " events:\n";
@@ -917,8 +916,8 @@ SoakReport runSoak(const Lesson& lesson, const SoakOptions& opt, std::ostream& o
             for (std::string line; std::getline(lines, line);) out << "    " << line << "\n";
             if (!opt.saveDir.empty()) {
                 std::filesystem::create_directories(opt.saveDir);
-                auto file = opt.saveDir / ("soak-" + std::to_string(opt.seed) + "-fault-" +
-                                           std::to_string(report.faults) + ".txt");
+                auto file = opt.saveDir /
+                            ("soak-" + std::to_string(opt.seed) + "-fault-" + std::to_string(report.faults) + ".txt");
                 std::ofstream(file) << text;
                 out << "  written to " << file.string() << "\n";
             }

@@ -110,20 +110,33 @@ const std::vector<TourStep>& lessonTour() {
             t.push_back({"pageHome." + home, 45, menuLabel});
             t.push_back({menu, kMove, first});
             t.push_back({drawer + ".btnSideNavA", 20, first});
-            for (const auto& [button, section] : moves) t.push_back({drawer + ".navSideCont." + button, kMove, section, true});
+            for (const auto& [button, section] : moves)
+                t.push_back({drawer + ".navSideCont." + button, kMove, section, true});
             t.push_back({"back", 30, menuLabel});
             t.push_back({"back", 45, "home"});
         };
         topic("btnHomeAI", "pageAI.btnMata", "AIPlMata", "btnSideNavAI",
-              {{"btnBMata", "AIBMata"}, {"btnPMata", "AIPMata"}, {"btnTelingaSide", "AITelingaAll"},
-               {"btnTelingaDalam", "AITelingaDalam"}, {"btnPTelinga", "AIPTelinga"}, {"btnHidungSide", "AIHidungAll"},
-               {"btnPHidung", "AIPHidung"}, {"btnLidahSide", "AILidahAll"}, {"btnPLidah", "AIPLidah"},
-               {"btnKulitSide", "AIKulitAll"}, {"btnPKulit", "AIPKulit"}, {"btnEvalAISide", "AIEval"},
+              {{"btnBMata", "AIBMata"},
+               {"btnPMata", "AIPMata"},
+               {"btnTelingaSide", "AITelingaAll"},
+               {"btnTelingaDalam", "AITelingaDalam"},
+               {"btnPTelinga", "AIPTelinga"},
+               {"btnHidungSide", "AIHidungAll"},
+               {"btnPHidung", "AIPHidung"},
+               {"btnLidahSide", "AILidahAll"},
+               {"btnPLidah", "AIPLidah"},
+               {"btnKulitSide", "AIKulitAll"},
+               {"btnPKulit", "AIPKulit"},
+               {"btnEvalAISide", "AIEval"},
                {"btnMataSide", "AIPlMata"}},
               "AI");
         topic("btnHomePD", "pagePD.btnOrgan", "PDJantung", "@mcbtnSideNavPD",
-              {{"btnPembuluh", "PDPembuluh"}, {"btnSistemSide", "PDBesar"}, {"btnPDKecil", "PDKecil"},
-               {"btnPenyakitPDSide", "PDPenyakit"}, {"btnEvalPDSide", "PDEval"}, {"btnOrganSide", "PDJantung"}},
+              {{"btnPembuluh", "PDPembuluh"},
+               {"btnSistemSide", "PDBesar"},
+               {"btnPDKecil", "PDKecil"},
+               {"btnPenyakitPDSide", "PDPenyakit"},
+               {"btnEvalPDSide", "PDEval"},
+               {"btnOrganSide", "PDJantung"}},
               "PD");
         return t;
     }();

@@ -85,8 +85,8 @@ std::vector<const RecordingAudio::Playback*> RecordingAudio::playingOf(const std
 void ControlledFiles::read(const std::string& path, Done done) {
     std::string text, why;
     bool ok = readAsset((root_ / path).string(), AssetKind::Document, &text, &why);
-    pending_.push_back({ok && mode_ != Mode::Fail, ok ? std::move(text) : std::string(), std::move(done),
-                        mode_ == Mode::Hold});
+    pending_.push_back(
+        {ok && mode_ != Mode::Fail, ok ? std::move(text) : std::string(), std::move(done), mode_ == Mode::Hold});
 }
 
 void ControlledFiles::poll() {

@@ -26,7 +26,8 @@ std::vector<AheadPiece> planAhead(ArtCache& cache, const std::vector<ArtUse>& ah
         // nearest size stands in when it shows, and the exact one is made once it holds still.
         ArtTexture* nearest = nullptr;
         for (auto& s : file.sizes)
-            if (!nearest || std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
+            if (!nearest ||
+                std::abs(s.w - tw) + std::abs(s.h - th) < std::abs(nearest->w - tw) + std::abs(nearest->h - th))
                 nearest = &s;
         if (!nearest) {
             missing.push_back({&file, tw, th, 1 + std::min(use.distance, 1000)});

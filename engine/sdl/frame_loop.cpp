@@ -21,9 +21,7 @@ void writeTrace(const std::string& line) {
 #endif
 }
 
-double nowMs() {
-    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
-}
+double nowMs() { return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency()); }
 
 // Input the stage answers at once, which may change the picture before the next tick.
 bool changesThePicture(uint32_t type) {
@@ -89,8 +87,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     }
     // A finished read wakes a still loop, which delivers it at its next turn.
     files_ = std::make_unique<ThreadedFiles>(config_.assetsDir, writeTrace, WorkQueueDef{1, waker_.callback()});
-    uint64_t seed = config_.seed ? config_.seed
-                                 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    uint64_t seed = config_.seed ? config_.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);
     RendererDef rdef{config_.assetsDir, writeTrace};
     rdef.onWork = waker_.callback();
@@ -106,10 +103,11 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     if (!populate(*stage_)) return false;
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
     presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
-                                                           .resume = [this] {
-                                                               stage_->audio().resumeAll();
-                                                               lastTurn_ = nowMs();
-                                                           }});
+                                                           .resume =
+                                                               [this] {
+                                                                   stage_->audio().resumeAll();
+                                                                   lastTurn_ = nowMs();
+                                                               }});
     input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
     updateGeometry();
     lastTurn_ = nextTick_ = nowMs();

@@ -7,9 +7,9 @@ namespace jt::sdl {
 
 /// Where the 1080 x 1920 stage lies in a window of drawable pixels.
 struct Letterbox {
-    double scale = 1;            ///< window pixels per stage pixel
-    double offsetX = 0;          ///< window pixel of the stage's left edge
-    double offsetY = 0;          ///< window pixel of the stage's top edge
+    double scale = 1;    ///< window pixels per stage pixel
+    double offsetX = 0;  ///< window pixel of the stage's left edge
+    double offsetY = 0;  ///< window pixel of the stage's top edge
     int windowWidth = 0;
     int windowHeight = 0;
 

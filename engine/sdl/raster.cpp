@@ -8,10 +8,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cctype>
 #include <map>
 
 namespace jt::sdl {
@@ -42,7 +42,9 @@ bool pngSize(SDL_RWops* rw, int64_t& w, int64_t& h) {
     SDL_RWseek(rw, at, RW_SEEK_SET);
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (got != sizeof head || std::memcmp(head, sig, 8) != 0) return false;
-    auto be32 = [&](int o) { return int64_t(head[o]) << 24 | int64_t(head[o + 1]) << 16 | int64_t(head[o + 2]) << 8 | head[o + 3]; };
+    auto be32 = [&](int o) {
+        return int64_t(head[o]) << 24 | int64_t(head[o + 1]) << 16 | int64_t(head[o + 2]) << 8 | head[o + 3];
+    };
     w = be32(16);
     h = be32(20);
     return true;
@@ -198,11 +200,10 @@ struct TextRasterThread::Fonts {
 };
 
 TextRasterThread::TextRasterThread(std::function<void()> onDone)
-    : fonts_(std::make_shared<Fonts>()),
-      queue_(WorkQueueDef{1, std::move(onDone), [fonts = fonts_] {
-                              fonts->close();
-                              SDL_TLSCleanup();
-                          }}) {}
+    : fonts_(std::make_shared<Fonts>()), queue_(WorkQueueDef{1, std::move(onDone), [fonts = fonts_] {
+                                                                 fonts->close();
+                                                                 SDL_TLSCleanup();
+                                                             }}) {}
 
 uint64_t TextRasterThread::start(TextRequest request) {
     // The fonts are touched only by the queue's one thread.

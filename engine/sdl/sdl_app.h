@@ -20,14 +20,14 @@ enum class RendererChoice {
 struct AppConfig {
     std::string assetsDir = "assets";  ///< art, fonts, sounds and data are read relative to it
     std::string title = "Jelajah Tubuh";
-    int windowWidth = 0;               ///< window size in screen points at start; 0: the largest of the
-    int windowHeight = 0;              ///< stage's proportions that fits the screen, at least 540 x 960
-    bool fullscreen = false;           ///< start in desktop fullscreen (F11 toggles)
-    bool audio = true;                 ///< false: a silent device, no audio subsystem at all
+    int windowWidth = 0;      ///< window size in screen points at start; 0: the largest of the
+    int windowHeight = 0;     ///< stage's proportions that fits the screen, at least 540 x 960
+    bool fullscreen = false;  ///< start in desktop fullscreen (F11 toggles)
+    bool audio = true;        ///< false: a silent device, no audio subsystem at all
     RendererChoice renderer = RendererChoice::Auto;
-    uint64_t seed = 0;                 ///< for the stage's random source; 0 seeds from the clock
-    bool exitAfterFirstFrame = false;  ///< stop right after the first frame showing all its art is presented
-                                       ///< (5 s after the first frame when none does)
+    uint64_t seed = 0;                     ///< for the stage's random source; 0 seeds from the clock
+    bool exitAfterFirstFrame = false;      ///< stop right after the first frame showing all its art is presented
+                                           ///< (5 s after the first frame when none does)
     std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented
     std::function<void()> onFirstArt;      ///< called once, right after the first frame showing all its art
                                            ///< and text is presented

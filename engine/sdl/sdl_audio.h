@@ -33,11 +33,11 @@ private:
 };
 
 struct MixerDef {
-    std::string assetsDir = "assets";                 ///< sound paths are relative to it
-    std::function<void(const std::string&)> trace;   ///< one line per file that cannot be decoded
-    int channels = 32;        ///< mixing channels at start; more are added when all are busy
-    int bufferFrames = 512;   ///< device buffer; small keeps latency and closing time low
-    std::function<void()> onWork = {};  ///< called on the worker after each read or decoding (wakes a loop)
+    std::string assetsDir = "assets";               ///< sound paths are relative to it
+    std::function<void(const std::string&)> trace;  ///< one line per file that cannot be decoded
+    int channels = 32;                              ///< mixing channels at start; more are added when all are busy
+    int bufferFrames = 512;                         ///< device buffer; small keeps latency and closing time low
+    std::function<void()> onWork = {};              ///< called on the worker after each read or decoding (wakes a loop)
     /// Threads that read and decode; 0 (a platform without threads): update() does it in slices of
     /// about sliceMs on the main thread.
     unsigned workers = 1;
@@ -102,9 +102,9 @@ public:
 
     /// What the device holds, for tests and benchmarks.
     struct Held {
-        size_t sounds = 0;          ///< sounds known (loaded and not unloaded, or still playing)
-        size_t compressedBytes = 0; ///< file bytes kept for decoding on play
-        size_t decodedBytes = 0;    ///< decoded sample bytes held
+        size_t sounds = 0;           ///< sounds known (loaded and not unloaded, or still playing)
+        size_t compressedBytes = 0;  ///< file bytes kept for decoding on play
+        size_t decodedBytes = 0;     ///< decoded sample bytes held
         size_t decodedSounds = 0;
     };
     Held held() const;
@@ -117,14 +117,14 @@ private:
         double startMs = 0;
         int loops = 0;
         double volume = 1;
-        int channel = -1;             ///< -1 while waiting for decoding
-        Mix_Chunk* view = nullptr;    ///< the part of the sound from startMs on, when startMs > 0
-        bool fromHead = false;        ///< sounding from the sound's decoded start
-        uint64_t played = 0;          ///< bytes into the sound where the channel started
-        uint64_t roundBytes = 0;      ///< bytes of the chunk the channel plays (one loop)
-        uint64_t resumeBytes = 0;     ///< set while moving on to the whole sound: where to go on
+        int channel = -1;                ///< -1 while waiting for decoding
+        Mix_Chunk* view = nullptr;       ///< the part of the sound from startMs on, when startMs > 0
+        bool fromHead = false;           ///< sounding from the sound's decoded start
+        uint64_t played = 0;             ///< bytes into the sound where the channel started
+        uint64_t roundBytes = 0;         ///< bytes of the chunk the channel plays (one loop)
+        uint64_t resumeBytes = 0;        ///< set while moving on to the whole sound: where to go on
         std::shared_ptr<Stream> stream;  ///< set when streamed rather than decoded
-        bool ended = false;           ///< stopped or finished; erased when the public call returns
+        bool ended = false;              ///< stopped or finished; erased when the public call returns
     };
     // Held for the length of every public call: slots and playbacks are erased only when the
     // outermost one returns, never under a pointer or a loop of the call.
@@ -170,12 +170,12 @@ private:
     std::vector<std::shared_ptr<Stream>> streams_;
     bool streamsPaused_ = false;
     static constexpr size_t kCountedChannels = 256;
-    std::unique_ptr<std::atomic<uint64_t>[]> played_{new std::atomic<uint64_t>[kCountedChannels]};  // per channel
+    std::unique_ptr<std::atomic<uint64_t>[]> played_ { new std::atomic<uint64_t>[ kCountedChannels ] };  // per channel
     PlaybackId next_ = 1;
     int depth_ = 0;        // public calls in progress (Call)
     bool paused_ = false;  // pauseAll() until resumeAll()
     enum class Device { Unopened, Open, Failed } device_ = Device::Unopened;
-    DeviceFormat format_;  // the device's, for decoding
+    DeviceFormat format_;                            // the device's, for decoding
     std::vector<std::function<void()>> beforeOpen_;  // work asked for before the device opened
     std::unique_ptr<WorkQueue<Done>> work_;          // reads and decodings; made when the device opens
 };

@@ -99,12 +99,14 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {SDLK_ESCAPE, Key::Back, false},       {SDLK_BACKSPACE, Key::Back, false},  {SDLK_AC_BACK, Key::Back, false},
-    {SDLK_F11, Key::ToggleFullscreen, false},
-    {SDLK_TAB, Key::Tab, true},            {SDLK_RETURN, Key::Enter, false},    {SDLK_KP_ENTER, Key::Enter, false},
-    {SDLK_SPACE, Key::Space, false},       {SDLK_UP, Key::Up, true},            {SDLK_DOWN, Key::Down, true},
-    {SDLK_LEFT, Key::Left, true},          {SDLK_RIGHT, Key::Right, true},      {SDLK_PAGEUP, Key::PageUp, true},
-    {SDLK_PAGEDOWN, Key::PageDown, true},  {SDLK_HOME, Key::Home, false},       {SDLK_END, Key::End, false},
+    {SDLK_ESCAPE, Key::Back, false},    {SDLK_BACKSPACE, Key::Back, false},
+    {SDLK_AC_BACK, Key::Back, false},   {SDLK_F11, Key::ToggleFullscreen, false},
+    {SDLK_TAB, Key::Tab, true},         {SDLK_RETURN, Key::Enter, false},
+    {SDLK_KP_ENTER, Key::Enter, false}, {SDLK_SPACE, Key::Space, false},
+    {SDLK_UP, Key::Up, true},           {SDLK_DOWN, Key::Down, true},
+    {SDLK_LEFT, Key::Left, true},       {SDLK_RIGHT, Key::Right, true},
+    {SDLK_PAGEUP, Key::PageUp, true},   {SDLK_PAGEDOWN, Key::PageDown, true},
+    {SDLK_HOME, Key::Home, false},      {SDLK_END, Key::End, false},
 };
 
 }  // namespace
@@ -124,10 +126,8 @@ InputAction InputRouter::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouseDown({double(e.button.x), double(e.button.y)});
-            else
-                mouseUp({double(e.button.x), double(e.button.y)});
+            if (e.type == SDL_MOUSEBUTTONDOWN) mouseDown({double(e.button.x), double(e.button.y)});
+            else mouseUp({double(e.button.x), double(e.button.y)});
             break;
         case SDL_FINGERDOWN: fingerDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
         case SDL_FINGERMOTION: fingerMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;

@@ -36,7 +36,10 @@ unsigned rasterThreads(unsigned asked) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
-    : target_(target), def_(std::move(def)), budget_(def_.textureBudgetBytes), pool_(rasterThreads(def_.rasterThreads), def_.onWork),
+    : target_(target),
+      def_(std::move(def)),
+      budget_(def_.textureBudgetBytes),
+      pool_(rasterThreads(def_.rasterThreads), def_.onWork),
       textThread_(def_.onWork) {
     keepLargeBlocksSeparate();
     if (!def_.assetsDir.empty() && def_.assetsDir.back() != '/') def_.assetsDir += '/';

@@ -45,12 +45,12 @@ struct SDL_Rect;
 namespace jt::sdl {
 
 struct RendererDef {
-    std::string assetsDir = "assets";                    ///< art and font paths are relative to it
-    std::function<void(const std::string&)> trace;      ///< one line per missing, broken or refused file
-    size_t textureBudgetBytes = 0;                      ///< 0: sized to the window (see budgetBytes())
-    int settleFrames = 3;                               ///< frames a new size must hold before it is rasterised
-    unsigned rasterThreads = 0;                         ///< workers for art; 0: one per core but one, at most 8
-    std::function<void()> onWork = {};                  ///< called on a worker when art or text is done
+    std::string assetsDir = "assets";               ///< art and font paths are relative to it
+    std::function<void(const std::string&)> trace;  ///< one line per missing, broken or refused file
+    size_t textureBudgetBytes = 0;                  ///< 0: sized to the window (see budgetBytes())
+    int settleFrames = 3;                           ///< frames a new size must hold before it is rasterised
+    unsigned rasterThreads = 0;                     ///< workers for art; 0: one per core but one, at most 8
+    std::function<void()> onWork = {};              ///< called on a worker when art or text is done
     /// Art made into textures per frame, at most (one piece always): uploading is the main thread's
     /// work, about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
     size_t uploadBytesPerFrame = size_t(6) << 20;
@@ -62,17 +62,17 @@ struct RendererDef {
 
 /// Counters for tests and benchmarks.
 struct RendererStats {
-    uint64_t artRasterised = 0;  ///< art textures made (first sight, settled resize, ahead of need)
-    uint64_t textRendered = 0;   ///< text textures made
-    uint64_t stretchedDraws = 0; ///< draws from a texture of another size while a new size settles or is made
-    uint64_t heldDraws = 0;      ///< draws of the previous picture in a place whose new one is not ready
-    uint64_t blankDraws = 0;     ///< pictures not drawn at all because nothing was ready for them
-    uint64_t framesDrawn = 0;    ///< frames endFrame() drew
-    uint64_t framesSkipped = 0;  ///< frames endFrame() left alone, unchanged
-    uint64_t partialFrames = 0;  ///< frames drawn only in the rectangle that changed
-    uint64_t aheadQueued = 0;    ///< pieces of art queued by prepare()
-    uint64_t heldFrames = 0;     ///< frames endFrame() did not draw because they were not whole yet
-    uint64_t plainFrames = 0;    ///< first frames drawn with their fills only, their art not ready
+    uint64_t artRasterised = 0;   ///< art textures made (first sight, settled resize, ahead of need)
+    uint64_t textRendered = 0;    ///< text textures made
+    uint64_t stretchedDraws = 0;  ///< draws from a texture of another size while a new size settles or is made
+    uint64_t heldDraws = 0;       ///< draws of the previous picture in a place whose new one is not ready
+    uint64_t blankDraws = 0;      ///< pictures not drawn at all because nothing was ready for them
+    uint64_t framesDrawn = 0;     ///< frames endFrame() drew
+    uint64_t framesSkipped = 0;   ///< frames endFrame() left alone, unchanged
+    uint64_t partialFrames = 0;   ///< frames drawn only in the rectangle that changed
+    uint64_t aheadQueued = 0;     ///< pieces of art queued by prepare()
+    uint64_t heldFrames = 0;      ///< frames endFrame() did not draw because they were not whole yet
+    uint64_t plainFrames = 0;     ///< first frames drawn with their fills only, their art not ready
 };
 
 class SdlRenderer : public Renderer {
@@ -149,13 +149,13 @@ private:
     };
     struct Command {
         enum class Kind { Draw, Clip, Text, Fill } kind = Kind::Draw;
-        uint32_t rgba = 0;               ///< Fill: the colour
-        SDL_Texture* texture = nullptr;  ///< Draw: the texture
-        uint64_t serial = 0;             ///< Draw: the texture's serial, which tells frames apart
-        const TextField* field = nullptr;///< Text: resolved into a Draw once this frame's text is in
-        int x = 0, y = 0, w = 0, h = 0;  ///< Draw, Fill: destination; Clip: the clip rectangle; Text: origin
-        double boxPx = 0;                ///< Text: box width, to align the texture in
-        Align align = Align::Left;       ///< Text
+        uint32_t rgba = 0;                 ///< Fill: the colour
+        SDL_Texture* texture = nullptr;    ///< Draw: the texture
+        uint64_t serial = 0;               ///< Draw: the texture's serial, which tells frames apart
+        const TextField* field = nullptr;  ///< Text: resolved into a Draw once this frame's text is in
+        int x = 0, y = 0, w = 0, h = 0;    ///< Draw, Fill: destination; Clip: the clip rectangle; Text: origin
+        double boxPx = 0;                  ///< Text: box width, to align the texture in
+        Align align = Align::Left;         ///< Text
         uint8_t alpha = 255;
         bool operator==(const Command& o) const {
             return kind == o.kind && rgba == o.rgba && serial == o.serial && x == o.x && y == o.y && w == o.w &&
@@ -193,10 +193,10 @@ private:
     bool redraw_ = true;
     bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
     bool complete_ = true;
-    size_t blanks_ = 0;       // pictures and texts of the recorded frame with nothing to show yet
-    bool held_ = false;       // the last frame was held back
+    size_t blanks_ = 0;         // pictures and texts of the recorded frame with nothing to show yet
+    bool held_ = false;         // the last frame was held back
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
-    double holdingSince_ = 0; // when the frames began to be held back
+    double holdingSince_ = 0;   // when the frames began to be held back
     size_t pictures_ = 0;
     size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;
@@ -205,7 +205,7 @@ private:
     ArtCache art_;
     TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
-    std::vector<ArtRasterPool::Result> arrived_;  // finished, not made into textures yet
+    std::vector<ArtRasterPool::Result> arrived_;                 // finished, not made into textures yet
     std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
     std::unordered_map<const TextField*, TextEntry> texts_;
     std::unordered_map<uint64_t, const TextField*> textTickets_;

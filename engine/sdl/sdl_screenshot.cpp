@@ -91,7 +91,8 @@ bool renderToPng(Stage& stage, const std::string& assetsDir, const std::string& 
         target.flush();
     }
     std::vector<unsigned char> png;
-    if (!encodePng(target.surface(), png)) return fail("screenshot: cannot encode the PNG: " + std::string(SDL_GetError()));
+    if (!encodePng(target.surface(), png))
+        return fail("screenshot: cannot encode the PNG: " + std::string(SDL_GetError()));
     // Written and closed here, every step checked: a write that fails only when the last bytes are
     // flushed (a full disk, /dev/full) is a failure too.
     std::FILE* out = std::fopen(file.c_str(), "wb");

@@ -14,7 +14,7 @@ struct SDL_Renderer;
 namespace jt {
 class DisplayObject;
 class Stage;
-}
+}  // namespace jt
 
 namespace jt::sdl {
 

@@ -182,8 +182,7 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const std::string> by
             MPG123_OK)
         return nullptr;
     // The first block is decoded here, so a file it cannot read fails now rather than in silence.
-    while (st->channels_ == 0 && st->decodeMore()) {
-    }
+    while (st->channels_ == 0 && st->decodeMore()) {}
     if (st->channels_ <= 0 || st->channels_ > 2 || (st->rate_ != device.freq && st->rate_ * 2 != device.freq))
         return nullptr;
     return st;
@@ -250,7 +249,8 @@ bool Mp3Stream::mixInto(uint8_t* out, int frames, int volume) {
         taken_ = 0;
     }
     if (have > 0)
-        SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(scratch_.data()), AUDIO_S16SYS, Uint32(have * 2), volume);
+        SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(scratch_.data()), AUDIO_S16SYS, Uint32(have * 2),
+                           volume);
     return !(ended_ && taken_ >= pending_.size());
 }
 

@@ -23,11 +23,11 @@ struct SoundSlot {
     Mix_Chunk* chunk = nullptr;  ///< decoded, while kept or used
     Mix_Chunk* head = nullptr;   ///< the decoded start of a long sound, until the whole is decoded
     bool headDecoding = false;
-    int headUsers = 0;           ///< playbacks sounding from head
-    bool keepDecoded = false;    ///< a short sound: decoded at load, kept while loaded
-    bool decoding = false;       ///< a decoding of the whole is out
-    bool loaded = true;          ///< false once unloaded
-    int users = 0;               ///< playbacks sounding from chunk (or streaming its bytes)
+    int headUsers = 0;         ///< playbacks sounding from head
+    bool keepDecoded = false;  ///< a short sound: decoded at load, kept while loaded
+    bool decoding = false;     ///< a decoding of the whole is out
+    bool loaded = true;        ///< false once unloaded
+    int users = 0;             ///< playbacks sounding from chunk (or streaming its bytes)
     /// Nothing can reach it any more, unless a playback waits for it (the store's caller knows).
     bool unused() const;
 };

@@ -21,8 +21,8 @@ public:
 
     /// What changed with a frame.
     struct Moments {
-        bool soundDue = false;  ///< the sound device is to open now
-        bool artShown = false;  ///< the first frame with all its art is on screen now
+        bool soundDue = false;    ///< the sound device is to open now
+        bool artShown = false;    ///< the first frame with all its art is on screen now
         bool artGivenUp = false;  ///< no frame showed all its art within kArtWaitMs
     };
 

@@ -30,7 +30,9 @@ void end() {
     FrameLoop* loop = gLoop;
     gLoop = nullptr;
     delete loop;  // closes the sound device and the window
-    EM_ASM({ if (Module.onLessonEnd) Module.onLessonEnd(); });
+    EM_ASM({
+        if (Module.onLessonEnd) Module.onLessonEnd();
+    });
 }
 
 void frame() {
@@ -55,7 +57,9 @@ int runWindowed(const AppConfig& desktop, const std::function<bool(Stage&)>& pop
     config.fullscreen = false;
     config.onFirstArt = [first = desktop.onFirstArt] {
         if (first) first();
-        EM_ASM({ if (Module.onHomeArt) Module.onHomeArt(); });
+        EM_ASM({
+            if (Module.onHomeArt) Module.onHomeArt();
+        });
     };
     gLoop = new FrameLoop(config);
     if (!gLoop->open(populate)) {
@@ -63,7 +67,9 @@ int runWindowed(const AppConfig& desktop, const std::function<bool(Stage&)>& pop
         gLoop = nullptr;
         return 1;
     }
-    EM_ASM({ if (Module.onLessonStart) Module.onLessonStart(); });
+    EM_ASM({
+        if (Module.onLessonStart) Module.onLessonStart();
+    });
     // The browser calls frame() before each repaint; main() does not return (its locals, the lesson
     // among them, stay alive for the loop).
     emscripten_set_main_loop(frame, 0, 1);

@@ -4,9 +4,8 @@
 #include <emscripten.h>
 
 // web/loader.js: false while the file waits to be fetched, which moves it to the front of the queue.
-EM_JS(int, jt_web_file_ready, (const char* path), {
-    return Module.jtFileReady ? (Module.jtFileReady(UTF8ToString(path)) ? 1 : 0) : 1;
-});
+EM_JS(int, jt_web_file_ready, (const char* path),
+      { return Module.jtFileReady ? (Module.jtFileReady(UTF8ToString(path)) ? 1 : 0) : 1; });
 #endif
 
 namespace jt::sdl {

@@ -56,7 +56,8 @@ TEST_F(AssetsSearch, SourceTreeOnlyForTheProgramInItsOwnBuildFolder) {
 TEST_F(AssetsSearch, InstalledLayoutWinsOverTheSourceTree) {
     fs::path installed = library(root / "share" / "jelajah-tubuh" / "assets");
     library(root / "src" / "assets");
-    EXPECT_EQ(findAssets("", {root / "bin" / "jelajah-tubuh", root / "bin", root / "src" / "assets"}).folder, installed);
+    EXPECT_EQ(findAssets("", {root / "bin" / "jelajah-tubuh", root / "bin", root / "src" / "assets"}).folder,
+              installed);
 }
 
 TEST_F(AssetsSearch, GivenFolderWinsEvenWhenItIsNotThere) {

@@ -77,9 +77,10 @@ TEST_F(LessonTablesJson, HoldsEverySectionAndTopic) {
         expectText(row, "label", sections[i].label);
         expectText(row, "topic", topicName(sections[i].topic));
         const auto kind = sections[i].kind;
-        expectText(row, "kind", kind == screen::SectionKind::Home   ? "Home"
-                                : kind == screen::SectionKind::Menu ? "Menu"
-                                                                    : "SubScreen");
+        expectText(row, "kind",
+                   kind == screen::SectionKind::Home   ? "Home"
+                   : kind == screen::SectionKind::Menu ? "Menu"
+                                                       : "SubScreen");
     }
     const auto topics = screen::topics();
     ASSERT_EQ(doc["topics"].size(), topics.size());
@@ -157,10 +158,8 @@ TEST_F(LessonTablesJson, HoldsEveryPanelWithItsEntriesAndTheListsPlacement) {
         expectNumber(row, "modelFrames", p.modelFrames);
         expectNumber(row, "restFrame", p.restFrame);
         expectText(row, "scrub", p.scrub == panels::ScrubRule::Turn16 ? "Turn16" : "Swing17");
-        if (p.listDrag)
-            expectNumber(row, "listDrag", *p.listDrag);
-        else
-            EXPECT_TRUE(row.has("listDrag") && row["listDrag"].isNull());
+        if (p.listDrag) expectNumber(row, "listDrag", *p.listDrag);
+        else EXPECT_TRUE(row.has("listDrag") && row["listDrag"].isNull());
         ASSERT_EQ(row["entries"].size(), p.entries.size());
         for (size_t e = 0; e < p.entries.size(); ++e) {
             const panels::PanelEntry& entry = p.entries[e];

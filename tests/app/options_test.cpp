@@ -26,8 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
     All, RefusedCommandLine,
     ::testing::Values(
         Refused{{"--bogus"}, "unknown option '--bogus' (see --help)"},
-        Refused{{"-h"}, "unknown option '-h' (see --help)"},
-        Refused{{"--assets"}, "--assets needs DIR"},
+        Refused{{"-h"}, "unknown option '-h' (see --help)"}, Refused{{"--assets"}, "--assets needs DIR"},
         Refused{{"--assets", ""}, "--assets needs DIR, not an empty name"},
         Refused{{"--headless", "--script", ""}, "--script needs FILE|-, not an empty name"},
         Refused{{"--screenshot", "a.png", "--frames", "-1"},
@@ -55,9 +54,8 @@ TEST(CommandLine, AcceptedOptionsSetTheirFields) {
     EXPECT_EQ(none->assets, "");
     EXPECT_FALSE(none->seed);
 
-    auto window = parseOptions({"--assets", "my assets", "--fullscreen", "--software", "--seed", "0",
-                                "--exit-after-first-frame"},
-                               error);
+    auto window = parseOptions(
+        {"--assets", "my assets", "--fullscreen", "--software", "--seed", "0", "--exit-after-first-frame"}, error);
     ASSERT_TRUE(window) << error;
     EXPECT_EQ(window->assets, "my assets");
     EXPECT_TRUE(window->fullscreen && window->software && window->exitAfterFirstFrame);
@@ -87,11 +85,11 @@ TEST(CommandLine, HelpAndVersionWinOverAnyMode) {
 
 TEST(CommandLine, HelpHasOneLinePerOptionAndTheKeys) {
     std::string help = helpText();
-    for (const char* line : {"\n  --assets DIR ", "\n  --screenshot FILE ", "\n  --frames N ", "\n  --script FILE|- ",
-                             "\n  --headless ", "\n  --seed N ", "\n  --check-library ", "\n  --fullscreen ",
-                             "\n  --software ", "\n  --exit-after-first-frame ", "\n  --help ", "\n  --version ",
-                             "\n  Escape, Backspace ", "\n  F11 ", "\n  Tab, Shift+Tab ",
-                             "\n  Enter, Space ", "\n  mouse wheel ", "\n  window close, Alt+F4 "})
+    for (const char* line :
+         {"\n  --assets DIR ", "\n  --screenshot FILE ", "\n  --frames N ", "\n  --script FILE|- ", "\n  --headless ",
+          "\n  --seed N ", "\n  --check-library ", "\n  --fullscreen ", "\n  --software ",
+          "\n  --exit-after-first-frame ", "\n  --help ", "\n  --version ", "\n  Escape, Backspace ", "\n  F11 ",
+          "\n  Tab, Shift+Tab ", "\n  Enter, Space ", "\n  mouse wheel ", "\n  window close, Alt+F4 "})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1)
         EXPECT_LE(end - at, 110u) << help.substr(at, end - at);

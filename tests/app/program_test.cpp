@@ -31,8 +31,8 @@ protected:
 
     // Runs the program in `dir` with the shell words in `args`.
     Outcome run(const std::string& args, const std::string& input = "") {
-        std::string cmd = "cd '" + dir.string() + "' && " + (input.empty() ? "" : "printf '" + input + "' | ") +
-                          "'" + JT_BINARY + "' " + args + " 2>&1";
+        std::string cmd = "cd '" + dir.string() + "' && " + (input.empty() ? "" : "printf '" + input + "' | ") + "'" +
+                          JT_BINARY + "' " + args + " 2>&1";
         Outcome r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -101,8 +101,7 @@ TEST_F(Program, BrokenLibraryNamesTheFolderAndTheFault) {
     std::ofstream(dir / "broken" / "library" / "main.xml") << "<library>\n<symbol";
     Outcome r = run("--assets broken --check-library");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.output.starts_with("jelajah-tubuh: broken assets in 'broken': library/main.xml:2: "))
-        << r.output;
+    EXPECT_TRUE(r.output.starts_with("jelajah-tubuh: broken assets in 'broken': library/main.xml:2: ")) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 

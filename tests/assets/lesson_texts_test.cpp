@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
-#include <stdexcept>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -296,9 +296,9 @@ TEST(assets_fit_rule, JudgesOverflowAgainstTravel) {
         bool ok;
     };
     const Case cases[] = {
-        {0, 0, true},      {-40, 0, true},    {1, 0, false},   // travel 0: must fit the window
-        {15, 20, true},    {0, 20, false},    {31, 20, false},  // needs scrolling, last line readable
-        {70, 100, true},   {125, 140, true},  {75, 140, false}, // about the travel
+        {0, 0, true},       {-40, 0, true},      {1, 0, false},     // travel 0: must fit the window
+        {15, 20, true},     {0, 20, false},      {31, 20, false},   // needs scrolling, last line readable
+        {70, 100, true},    {125, 140, true},    {75, 140, false},  // about the travel
         {1444, 1450, true}, {1000, 1450, false}, {1481, 1450, false},
     };
     for (const Case& c : cases)

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,8 +52,8 @@ std::vector<Clazz> classes() {
     turn("Jantung", 6);
     c.push_back({"mc3DPlMata", 17, Motion::Swing, 640, 640});
     for (int i = 1; i <= 4; ++i) c.push_back({"mc3DPlMata" + std::to_string(i), 17, Motion::Swing, 640, 640});
-    for (const char* n : {"mcChar02", "mcChar03", "mcChar04", "mcChar05", "mcChar06", "mcChar08", "mcChar11", "mcChar13",
-                          "mcCharCloseSerius", "mcCharCloseHappy", "mcCharCloseSad"})
+    for (const char* n : {"mcChar02", "mcChar03", "mcChar04", "mcChar05", "mcChar06", "mcChar08", "mcChar11",
+                          "mcChar13", "mcCharCloseSerius", "mcCharCloseHappy", "mcCharCloseSad"})
         c.push_back({n, 0, Motion::Loop, 360, 480});
     return c;
 }

@@ -48,12 +48,9 @@ std::string joined(const NarrationTiming& t) {
     std::string out;
     char letter = 'A';
     for (const auto& b : t.blocks()) {
-        if (b.kind == "title" || b.kind == "heading")
-            out += b.text + ".\n";
-        else if (b.kind == "option")
-            out += std::string(1, letter++) + ", " + b.text + ".\n";
-        else
-            out += b.text + "\n";
+        if (b.kind == "title" || b.kind == "heading") out += b.text + ".\n";
+        else if (b.kind == "option") out += std::string(1, letter++) + ", " + b.text + ".\n";
+        else out += b.text + "\n";
     }
     return out;
 }
@@ -92,8 +89,7 @@ LibraryFields libraryFields() {
                 std::string(t.parent().parent().attribute("class").value()) == "mcCaptionBubble")
                 out.caption = style;
             const std::string align = t.attribute("align").value();
-            if ((align.empty() || align == "left") && *t.child_value())
-                out.byText.emplace(t.child_value(), style);
+            if ((align.empty() || align == "left") && *t.child_value()) out.byText.emplace(t.child_value(), style);
         }
     }
     return out;

@@ -247,10 +247,11 @@ TEST_P(SoundFile, DecodesAndSuitsItsUse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(assets_mp3, SoundFile, testing::ValuesIn(sounds()), [](const testing::TestParamInfo<Sound>& info) {
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(assets_mp3, SoundFile, testing::ValuesIn(sounds()),
+                         [](const testing::TestParamInfo<Sound>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

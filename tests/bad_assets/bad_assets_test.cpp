@@ -125,12 +125,12 @@ std::string renamed(std::string d, const std::string& from, const std::string& t
 
 // [SECTION] the rows
 
-enum class Document { Read, Ignored };  // screens that read data.xml get it / keep their drawn texts
+enum class Document { Read, Ignored };          // screens that read data.xml get it / keep their drawn texts
 enum class Heard { NotASound, Silent, Plays };  // what a playback of the damaged sound does
 
 struct Row {
     const char* name;
-    const char* file;  // the damaged file, relative to the assets folder
+    const char* file;                                     // the damaged file, relative to the assets folder
     std::function<std::optional<std::string>()> content;  // nothing: the file is removed
     Document document = Document::Read;
     const char* trace = "";  // a trace line (stderr of the program) must name this; "" for none
@@ -158,21 +158,22 @@ const Row kRows[] = {
          return d;
      },
      Document::Ignored},
-    {"data_wrong_names", "data.xml", [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
+    {"data_wrong_names", "data.xml",
+     [] { return renamed(renamed(realDocument(), "<PART", "<BAGIAN"), "</PART", "</BAGIAN"); }},
     {"mp3_missing", "mp3/Home.mp3", gone, Document::Read, "Home.mp3", Heard::Silent},
     {"mp3_empty", "mp3/Home.mp3", [] { return std::string(); }, Document::Read, "Home.mp3", Heard::Silent},
-    {"mp3_truncated", "mp3/_BGM.mp3",
-     [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); }, Document::Read, "",
-     Heard::Plays},
-    {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Document::Read,
-     "_SFX_click.mp3", Heard::Silent},
+    {"mp3_truncated", "mp3/_BGM.mp3", [] { return readAll(fs::path(JT_ASSETS_DIR) / "mp3/_BGM.mp3").substr(0, 3000); },
+     Document::Read, "", Heard::Plays},
+    {"mp3_random_bytes", "mp3/_SFX_click.mp3", [] { return randomBytes(40000, 7); }, Document::Read, "_SFX_click.mp3",
+     Heard::Silent},
     {"art_empty", "art/home/guide.svg", [] { return std::string(); }, Document::Read, "guide.svg"},
-    {"art_malformed", "art/home/guide.svg", [] { return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" <path d=M0"); },
-     Document::Read, "guide.svg"},
+    {"art_malformed", "art/home/guide.svg",
+     [] { return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" <path d=M0"); }, Document::Read, "guide.svg"},
     {"art_far_too_large", "art/home/guide.svg",
      [] {
          std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200000\" height=\"200000\">";
-         for (int i = 0; i < 200000; ++i) s += "<rect x=\"" + std::to_string(i) + "\" y=\"0\" width=\"1\" height=\"200000\"/>";
+         for (int i = 0; i < 200000; ++i)
+             s += "<rect x=\"" + std::to_string(i) + "\" y=\"0\" width=\"1\" height=\"200000\"/>";
          return s + "</svg>";
      }},
     {"font_garbage", "fonts/ComicNeue-Bold.otf", [] { return randomBytes(60000, 9); }, Document::Read,

@@ -30,8 +30,9 @@ protected:
 };
 
 TEST_F(ContentLoadTest, CompletionParsesAtALaterTurnThenApplies) {
-    write("<?xml version=\"1.0\" encoding=\"utf-8\"?><ROOT><PD><SISTEM id=\"PDKecil\"><KET id=\"infoContent\">"
-          "Darah ke paru-paru</KET></SISTEM></PD></ROOT>");
+    write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><ROOT><PD><SISTEM id=\"PDKecil\"><KET id=\"infoContent\">"
+        "Darah ke paru-paru</KET></SISTEM></PD></ROOT>");
     ContentLoad load(*owner);
     std::vector<std::string> applied;
     load.start([&] { applied.push_back(load.myXML()->text("PD/SISTEM(PDKecil)/KET(infoContent)")); });
@@ -85,14 +86,14 @@ TEST_P(ContentLoadRejects, LeavesMyXmlNullAndAppliesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     content_load, ContentLoadRejects,
     testing::Values(
-        Unaccepted{"broken", "<ROOT><A>tanpa penutup</ROOT>"},
-        Unaccepted{"another root", "<DATA><A>x</A></DATA>"},
+        Unaccepted{"broken", "<ROOT><A>tanpa penutup</ROOT>"}, Unaccepted{"another root", "<DATA><A>x</A></DATA>"},
         Unaccepted{"entity bomb",
                    "<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY a \"haha\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                    "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
                    "<ROOT><A>&d;&d;&d;&d;&d;&d;&d;&d;</A></ROOT>"},
-        Unaccepted{"external entity", "<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY rahasia SYSTEM \"secret.txt\">]>"
-                                      "<ROOT><A>&rahasia;</A></ROOT>"},
+        Unaccepted{"external entity",
+                   "<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY rahasia SYSTEM \"secret.txt\">]>"
+                   "<ROOT><A>&rahasia;</A></ROOT>"},
         Unaccepted{"internal entity", "<!DOCTYPE ROOT [<!ENTITY nama \"Jantung\">]><ROOT><A>&nama;</A></ROOT>"}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -102,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ContentLoadTest, ADeclaredExternalEntityIsNeverLoaded) {
     write("GEHEIM-ISI-BERKAS", "secret.txt");
-    write("<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY rahasia SYSTEM \"secret.txt\">]>"
-          "<ROOT><A>teks</A><B attr=\"1\">lain</B></ROOT>");
+    write(
+        "<?xml version=\"1.0\"?><!DOCTYPE ROOT [<!ENTITY rahasia SYSTEM \"secret.txt\">]>"
+        "<ROOT><A>teks</A><B attr=\"1\">lain</B></ROOT>");
     ContentLoad load(*owner);
     load.start([] {});
     host.frames(1);

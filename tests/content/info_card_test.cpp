@@ -176,14 +176,13 @@ TEST_P(IndicatorRule, AtEveryMoveOverTheCard) {
     EXPECT_EQ(state(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    info_card, IndicatorRule,
-    testing::Values(RuleCase{"at the upper end", -100, 780, 780, "up"},
-                    RuleCase{"just below the upper end", -100, 780, 780.5, "down"},
-                    RuleCase{"at rest with travel", -100, 780, 880, "down"},
-                    RuleCase{"no travel", 0, 0, 880, "none"},
-                    RuleCase{"y equal to limitY wins over no travel", 0, 0, 0, "up"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(info_card, IndicatorRule,
+                         testing::Values(RuleCase{"at the upper end", -100, 780, 780, "up"},
+                                         RuleCase{"just below the upper end", -100, 780, 780.5, "down"},
+                                         RuleCase{"at rest with travel", -100, 780, 880, "down"},
+                                         RuleCase{"no travel", 0, 0, 880, "none"},
+                                         RuleCase{"y equal to limitY wins over no travel", 0, 0, 0, "up"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class PageCardTest : public InfoCardTest {
 protected:

@@ -36,8 +36,8 @@ TEST(NarrationTiming, ReadsBlocksSentencesAndBoxes) {
 TEST(NarrationTiming, TheSentenceAtAPositionIsTheLastStartedUntilTheSoundEnds) {
     NarrationTiming t = good();
     const std::pair<double, std::optional<size_t>> cases[] = {
-        {0, std::nullopt}, {149.9, std::nullopt}, {150, 0}, {999, 0}, {1000, 1},
-        {2999, 1},         {3000, 2},             {4999, 2}, {5000, std::nullopt}, {90000, std::nullopt}};
+        {0, std::nullopt},    {149.9, std::nullopt}, {150, 0}, {999, 0}, {1000, 1}, {2999, 1}, {3000, 2}, {4999, 2},
+        {5000, std::nullopt}, {90000, std::nullopt}};
     for (auto [ms, want] : cases) EXPECT_EQ(t.sentenceAt(ms), want) << ms;
 }
 

@@ -38,13 +38,15 @@ TEST_F(AsyncTest, HeldReadsWaitAndFailedReadsReportFailure) {
     FileLoad load(*owner);
     std::vector<std::string> seen;
     host.files().hold();
-    load.load("hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
+    load.load(
+        "hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
     host.frames(3);
     EXPECT_TRUE(seen.empty());
     host.files().release();
     host.frames(1);
     host.files().fail();
-    load.load("hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
+    load.load(
+        "hello.txt", [&](const std::string& t) { seen.push_back(t); }, [&] { seen.push_back("failed"); });
     host.frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"halo", "failed"}));
 }
@@ -93,7 +95,7 @@ TEST_F(AsyncTest, RecordingAudioPositionsFollowVirtualTimeAndHoldWhilePaused) {
     host.wait(1000);
     EXPECT_DOUBLE_EQ(a.position(), 1500);
     host.audio().pauseAll();
-    host.audio().pauseAll();  // already paused: nothing more
+    host.audio().pauseAll();            // already paused: nothing more
     SoundChannel b = narration.play();  // started while paused: holds at its start
     host.wait(2000);
     EXPECT_DOUBLE_EQ(a.position(), 1500);

@@ -56,9 +56,8 @@ TEST_F(EventsTest, ReleaseReachesTheButtonBeforeTheListThenTheStage) {
 
 TEST_F(EventsTest, LeavingAChildNotifiesTheChildAndBubblesToItsParent) {
     button->addListener(EventType::Leave, {this, "b"}, note("button-leave"));
-    list->addListener(EventType::Leave, {this, "l"}, [&](Event& e) {
-        log.push_back(e.target == button ? "list-saw-button-leave" : "list-leave");
-    });
+    list->addListener(EventType::Leave, {this, "l"},
+                      [&](Event& e) { log.push_back(e.target == button ? "list-saw-button-leave" : "list-leave"); });
     stage().pointerMove({130, 130});
     stage().pointerMove({300, 300});  // onto the list's own background
     EXPECT_EQ(log, (std::vector<std::string>{"button-leave", "list-saw-button-leave"}));

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/format.h"
 
@@ -54,9 +54,9 @@ const NumberCase kNumbers[] = {
     {"inf", kInf, kInf},
     {"-Infinity", -kInf, -kInf},
     {"infinit", std::nullopt, std::nullopt},
-    {"1e999", std::nullopt, kInf},              // too large
-    {"2e-324", std::nullopt, 0},                // not zero, yet nearest to zero
-    {"4.9e-324", 4.9e-324, 4.9e-324},           // the smallest double above zero
+    {"1e999", std::nullopt, kInf},     // too large
+    {"2e-324", std::nullopt, 0},       // not zero, yet nearest to zero
+    {"4.9e-324", 4.9e-324, 4.9e-324},  // the smallest double above zero
     {"0e999", 0, 0},
     {"1.7976931348623157e308", 1.7976931348623157e308, 1.7976931348623157e308},
 };
@@ -98,9 +98,11 @@ bool useCommaLocale() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "id_ID.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name)) return true;
 #if defined(__GLIBC__)
-    const std::string dir = (std::filesystem::temp_directory_path() / ("jt-locale-" + std::to_string(::getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("jt-locale-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    if (std::system(("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) != 0) return false;
+    if (std::system(("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) != 0)
+        return false;
     ::setenv("LOCPATH", dir.c_str(), 1);
     return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
 #else

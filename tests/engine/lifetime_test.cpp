@@ -64,11 +64,13 @@ TEST_F(LifetimeTest, AStageListenerOfARemovedScreenIsNeverCalled) {
 TEST_F(LifetimeTest, ANewOwnerWithARemovedOwnersListenerIdentityIsHeard) {
     // A new screen can be made at the address of a freed one and so bring the same identity.
     const ListenerId sameIdentity{&counts, nullptr};
-    stage().addListener(EventType::KeyDown, sameIdentity, [&](Event&) { log.push_back("old"); }, *screen);
+    stage().addListener(
+        EventType::KeyDown, sameIdentity, [&](Event&) { log.push_back("old"); }, *screen);
     removeScreen();
     host.frames(1);
     Probe* next = add(std::make_unique<Probe>(counts));
-    stage().addListener(EventType::KeyDown, sameIdentity, [&](Event&) { log.push_back("new"); }, *next);
+    stage().addListener(
+        EventType::KeyDown, sameIdentity, [&](Event&) { log.push_back("new"); }, *next);
     host.back();
     EXPECT_EQ(log, (std::vector<std::string>{"new"}));
 }

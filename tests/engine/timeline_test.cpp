@@ -121,11 +121,15 @@ TEST_F(TimelineTest, PlayingWrapsAndAClipEnteredInATurnDoesNotAdvanceInIt) {
 
     // A child created by its parent's frame entry during a turn starts on frame 1 and waits a turn.
     auto p = std::make_unique<Clip>();
-    p->build(TimelineBuilder(2).stopOn(2).place(0, "kid", 2, 2, [] {
-        auto k = std::make_unique<Clip>();
-        k->build(TimelineBuilder(5).done());
-        return k;
-    }).done());
+    p->build(TimelineBuilder(2)
+                 .stopOn(2)
+                 .place(0, "kid", 2, 2,
+                        [] {
+                            auto k = std::make_unique<Clip>();
+                            k->build(TimelineBuilder(5).done());
+                            return k;
+                        })
+                 .done());
     Clip* parent = add(std::move(p));
     host.frames(1);
     auto* kid = parent->child<Clip>("kid");

@@ -31,13 +31,14 @@ TEST(TwoStages, MisuseGoesToTheLogOfTheStageItHappensOn) {
     // After B is made, A's misuse still goes to A: about an object of A, and within A's own work.
     onA->playFrom("nowhere");
     a->stage().dispatchTo(nullptr, EventType::Press);
-    EXPECT_EQ(a->traceLines(), (std::vector<std::string>{kNoLabel, kNoLabel,
-                                                         "error: dispatchTo: the target is null or removed"}));
+    EXPECT_EQ(a->traceLines(),
+              (std::vector<std::string>{kNoLabel, kNoLabel, "error: dispatchTo: the target is null or removed"}));
     EXPECT_TRUE(b->traceLines().empty());
     a.reset();
     onB->playFrom("nowhere");
     b->stage().dispatchTo(nullptr, EventType::Press);
-    EXPECT_EQ(b->traceLines(), (std::vector<std::string>{kNoLabel, "error: dispatchTo: the target is null or removed"}));
+    EXPECT_EQ(b->traceLines(),
+              (std::vector<std::string>{kNoLabel, "error: dispatchTo: the target is null or removed"}));
     setMisuseAborts(true);
 }
 

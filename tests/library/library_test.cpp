@@ -17,7 +17,7 @@ class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("jt-lib-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         dir = root / "assets";
         fs::remove_all(root);
         fs::create_directories(dir / "library");
@@ -30,7 +30,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     void write(const std::string& body, const std::string& file = "a.xml") {
-        std::ofstream(dir / "library" / file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<library>\n" << body << "</library>\n";
+        std::ofstream(dir / "library" / file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<library>\n"
+                                              << body << "</library>\n";
     }
     std::unique_ptr<Library> load() { return Library::load(dir, registry, fault); }
 
@@ -84,33 +85,49 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
     const Case cases[] = {
         {"malformed", std::string(kRoot) + "<symbol class=\"X\"><layer></symbol>\n",
          "library/a.xml:4: malformed XML: Start-end tags mismatch"},
-        {"unknown symbol", std::string(kRoot) + "<symbol class=\"X\">\n<layer><place name=\"kid\" symbol=\"mcNope\"/></layer>\n</symbol>\n",
+        {"unknown symbol",
+         std::string(kRoot) +
+             "<symbol class=\"X\">\n<layer><place name=\"kid\" symbol=\"mcNope\"/></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'kid': unknown symbol 'mcNope'"},
-        {"span outside", std::string(kRoot) + "<symbol class=\"X\" frames=\"5\">\n<layer><image name=\"pic\" src=\"box.svg\" w=\"1\" h=\"1\" from=\"2\" to=\"9\"/></layer>\n</symbol>\n",
+        {"span outside",
+         std::string(kRoot) + "<symbol class=\"X\" frames=\"5\">\n<layer><image name=\"pic\" src=\"box.svg\" w=\"1\" "
+                              "h=\"1\" from=\"2\" to=\"9\"/></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'pic': span 2..9 lies outside frames 1..5"},
-        {"missing art", std::string(kRoot) + "<symbol class=\"X\">\n<layer><image name=\"pic\" src=\"gone.svg\" w=\"1\" h=\"1\"/></layer>\n</symbol>\n",
+        {"missing art",
+         std::string(kRoot) +
+             "<symbol class=\"X\">\n<layer><image name=\"pic\" src=\"gone.svg\" w=\"1\" h=\"1\"/></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'pic': missing art file 'art/gone.svg'"},
-        {"missing font", std::string(kRoot) + "<symbol class=\"X\">\n<layer><text name=\"capt\" font=\"fonts/gone.ttf\" w=\"9\" h=\"9\">Hi</text></layer>\n</symbol>\n",
+        {"missing font",
+         std::string(kRoot) + "<symbol class=\"X\">\n<layer><text name=\"capt\" font=\"fonts/gone.ttf\" w=\"9\" "
+                              "h=\"9\">Hi</text></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'capt': missing font file 'fonts/gone.ttf'"},
-        {"needed instance", std::string(kRoot) + "<symbol class=\"mcPanel\">\n<layer><place name=\"btnStop\" symbol=\"Main\"/></layer>\n</symbol>\n",
+        {"needed instance",
+         std::string(kRoot) +
+             "<symbol class=\"mcPanel\">\n<layer><place name=\"btnStop\" symbol=\"Main\"/></layer>\n</symbol>\n",
          "library/a.xml:4: symbol 'mcPanel', instance 'btnGo': missing instance that the class needs"},
         {"twice", std::string(kRoot) + "<symbol class=\"X\"/>\n<symbol class=\"X\"/>\n",
          "library/a.xml:5: symbol 'X': the class is defined twice (first in library/a.xml)"},
         {"label outside", std::string(kRoot) + "<symbol class=\"X\" frames=\"4\" labels=\"up:1 out:7\"/>\n",
          "library/a.xml:4: symbol 'X': label 'out' lies outside frames 1..4"},
-        {"key outside", std::string(kRoot) + "<symbol class=\"X\" frames=\"4\">\n<layer><place name=\"k\" symbol=\"Main\" to=\"3\"><key frame=\"4\" x=\"1\"/></place></layer>\n</symbol>\n",
+        {"key outside",
+         std::string(kRoot) + "<symbol class=\"X\" frames=\"4\">\n<layer><place name=\"k\" symbol=\"Main\" "
+                              "to=\"3\"><key frame=\"4\" x=\"1\"/></place></layer>\n</symbol>\n",
          "library/a.xml:5: symbol 'X', instance 'k': key frame 4 must follow the previous key and lie within 1..3"},
-        {"no root", "<symbol class=\"X\"/>\n", "library/a.xml: no root symbol: mark the main stage's symbol with root=\"true\""},
+        {"no root", "<symbol class=\"X\"/>\n",
+         "library/a.xml: no root symbol: mark the main stage's symbol with root=\"true\""},
         {"line break in a name", placing("<place name=\"a&#10;b\" symbol=\"mcNope\"/>"),
          "library/a.xml:5: symbol 'X', instance 'a\\nb': unknown symbol 'mcNope'"},
         // Nesting that would recurse without end or build without end when the lesson starts.
-        {"cycle", std::string(kRoot) + "<symbol class=\"A\">\n<layer><place name=\"b\" symbol=\"B\"/></layer>\n</symbol>\n"
-                  "<symbol class=\"B\">\n<layer><place name=\"a\" symbol=\"A\"/></layer>\n</symbol>\n",
+        {"cycle",
+         std::string(kRoot) + "<symbol class=\"A\">\n<layer><place name=\"b\" symbol=\"B\"/></layer>\n</symbol>\n"
+                              "<symbol class=\"B\">\n<layer><place name=\"a\" symbol=\"A\"/></layer>\n</symbol>\n",
          "library/a.xml:8: symbol 'B', instance 'a': placing 'A' makes a cycle: A > B > A"},
         {"long cycle", std::string(kRoot) + chain(20, true),
-         "library/a.xml:23: symbol 'S19', instance 'k': placing 'S0' makes a cycle: S0 > S1 > S2 > ... > S18 > S19 > S0 (20 placements)"},
+         "library/a.xml:23: symbol 'S19', instance 'k': placing 'S0' makes a cycle: S0 > S1 > S2 > ... > S18 > S19 > "
+         "S0 (20 placements)"},
         {"chain 100000 deep", std::string(kRoot) + chain(100000),
-         "library/a.xml:99971: symbol 'S99967', instance 'k': placing 'S99968' nests symbols 33 levels deep, more than 32"},
+         "library/a.xml:99971: symbol 'S99967', instance 'k': placing 'S99968' nests symbols 33 levels deep, more than "
+         "32"},
         {"instances without end", std::string(kRoot) + tree(6, 10),
          "library/a.xml:4: symbol 'W0': one instance would hold more than 100000 objects"},
         // Numbers that are not numbers or are far outside what a stage can show.
@@ -122,7 +139,8 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
          "library/a.xml:5: symbol 'X', instance 'k': attribute 'scale' = '1e300' is not a number within -100..100"},
         {"alpha above 1", placing("<place name=\"k\" symbol=\"Main\"><key frame=\"3\" alpha=\"2\"/></place>"),
          "library/a.xml:5: symbol 'X', instance 'k': attribute 'alpha' = '2' is not a number within 0..1"},
-        {"negative mask", placing("<place name=\"k\" symbol=\"Main\"><mask x=\"0\" y=\"0\" w=\"10\" h=\"-5\"/></place>"),
+        {"negative mask",
+         placing("<place name=\"k\" symbol=\"Main\"><mask x=\"0\" y=\"0\" w=\"10\" h=\"-5\"/></place>"),
          "library/a.xml:5: symbol 'X', instance 'k': attribute 'h' = '-5' is not a number within 0..16384"},
         {"giant image", placing("<image name=\"pic\" src=\"box.svg\" w=\"1e9\" h=\"10\"/>"),
          "library/a.xml:5: symbol 'X', instance 'pic': attribute 'w' = '1e9' is not a number within 0..16384"},
@@ -140,16 +158,20 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
          "library/a.xml:5: symbol 'X', instance 'k': attribute 'x' = '1e999' is not a number within -100000..100000"},
         {"frames", std::string(kRoot) + "<symbol class=\"X\" frames=\"2000000000\"/>\n",
          "library/a.xml:4: symbol 'X': frames must lie within 1..10000"},
-        {"layers", std::string(kRoot) + "<symbol class=\"X\">\n" + repeated("<layer/>", 1000) + "\n<layer/>\n</symbol>\n",
+        {"layers",
+         std::string(kRoot) + "<symbol class=\"X\">\n" + repeated("<layer/>", 1000) + "\n<layer/>\n</symbol>\n",
          "library/a.xml:6: symbol 'X': more than 1000 layers"},
         // Files outside the assets folder, however named.
         {"art upwards", placing("<image name=\"pic\" src=\"../../etc/passwd\" w=\"1\" h=\"1\"/>"),
          "library/a.xml:5: symbol 'X', instance 'pic': art file '../../etc/passwd' lies outside the assets folder"},
         {"art absolute", placing("<image name=\"pic\" src=\"/etc/passwd\" w=\"1\" h=\"1\"/>"),
          "library/a.xml:5: symbol 'X', instance 'pic': art file '/etc/passwd' lies outside the assets folder"},
-        {"font beside the folder", placing("<text name=\"capt\" font=\"fonts/../../secret.ttf\" w=\"9\" h=\"9\">Hi</text>"),
-         "library/a.xml:5: symbol 'X', instance 'capt': font file 'fonts/../../secret.ttf' lies outside the assets folder"},
-        {"font name too long for the system", placing("<text name=\"capt\" font=\"" + std::string(300, 'f') + "\" w=\"9\" h=\"9\">Hi</text>"),
+        {"font beside the folder",
+         placing("<text name=\"capt\" font=\"fonts/../../secret.ttf\" w=\"9\" h=\"9\">Hi</text>"),
+         "library/a.xml:5: symbol 'X', instance 'capt': font file 'fonts/../../secret.ttf' lies outside the assets "
+         "folder"},
+        {"font name too long for the system",
+         placing("<text name=\"capt\" font=\"" + std::string(300, 'f') + "\" w=\"9\" h=\"9\">Hi</text>"),
          "library/a.xml:5: symbol 'X', instance 'capt': missing font file '" + std::string(300, 'f') + "'"},
         {"font absolute", placing("<text name=\"capt\" font=\"/etc/passwd\" w=\"9\" h=\"9\">Hi</text>"),
          "library/a.xml:5: symbol 'X', instance 'capt': font file '/etc/passwd' lies outside the assets folder"},
@@ -180,11 +202,13 @@ TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
     write(std::string(kRoot) +
           "<symbol class=\"mcBtn\" frames=\"2\" labels=\"up:1 down:2\" stops=\"1 2\">\n"
           "  <layer><image src=\"box.svg\" x=\"5\" y=\"6\" w=\"100\" h=\"40\"/>\n"
-          "  <text name=\"capt\" font=\"fonts/f.ttf\" size=\"30\" color=\"#ff0000\" align=\"center\" w=\"100\" h=\"40\">Ya</text></layer>\n"
+          "  <text name=\"capt\" font=\"fonts/f.ttf\" size=\"30\" color=\"#ff0000\" align=\"center\" w=\"100\" "
+          "h=\"40\">Ya</text></layer>\n"
           "</symbol>\n"
           "<symbol class=\"mcPanel\" frames=\"11\">\n"
           "  <layer><rect name=\"sky\" color=\"#bde6ff80\" w=\"1080\" h=\"1920\"/>\n"
-          "  <place name=\"btnGo\" symbol=\"mcBtn\" x=\"0\" alpha=\"0\"><key frame=\"11\" x=\"100\" alpha=\"1\"/></place></layer>\n"
+          "  <place name=\"btnGo\" symbol=\"mcBtn\" x=\"0\" alpha=\"0\"><key frame=\"11\" x=\"100\" "
+          "alpha=\"1\"/></place></layer>\n"
           "</symbol>\n");
     auto lib = load();
     ASSERT_NE(lib, nullptr) << fault.message();
@@ -210,8 +234,9 @@ TEST_F(LibraryTest, MakesClipsWithTheirChildrenLabelsAndKeyframes) {
 }
 
 TEST_F(LibraryTest, ArtAndFontsAreOpenedByThePathsThatWereChecked) {
-    write(placing("<image name=\"pic\" src=\"./sub/../box.svg\" w=\"1\" h=\"1\"/>"
-                  "<text name=\"capt\" font=\"fonts/../fonts/f.ttf\" w=\"9\" h=\"9\">Hi</text>"));
+    write(
+        placing("<image name=\"pic\" src=\"./sub/../box.svg\" w=\"1\" h=\"1\"/>"
+                "<text name=\"capt\" font=\"fonts/../fonts/f.ttf\" w=\"9\" h=\"9\">Hi</text>"));
     auto lib = load();
     ASSERT_NE(lib, nullptr) << fault.message();
     auto x = lib->make("X");

@@ -10,7 +10,9 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string kClick = "sound play mp3/_SFX_click.mp3 loops=0 volume=1";
 
-size_t count(const Lines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
+size_t count(const Lines& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
 
 class NavTest : public LessonTest {
 protected:
@@ -43,7 +45,8 @@ TEST_P(NavRouting, TheMenuChoiceMarksItsGroupAndFirstPart) {
     if (*r.partButton) {
         EXPECT_EQ(label(drawer + ".navSideCont." + r.partButton), "actv");
     }
-    std::string part = std::string(r.cekPart) == "null" ? "null" : std::string(r.cekPart).substr(1, strlen(r.cekPart) - 2);
+    std::string part =
+        std::string(r.cekPart) == "null" ? "null" : std::string(r.cekPart).substr(1, strlen(r.cekPart) - 2);
     Lines t = trace();
     EXPECT_EQ(count(t, "part " + part), 1u);
     EXPECT_EQ(field(drawer, "upAI"), "false");
@@ -221,11 +224,11 @@ struct FadingPartRow {
     const char* homeButton;
     const char* menuButton;
     const char* drawer;
-    const char* newGroup;     // pressed and released at once
-    const char* oldPart;      // of the group that was current; tapped right after
-    const char* section;      // where the group change leads, and where the main stage stays
+    const char* newGroup;  // pressed and released at once
+    const char* oldPart;   // of the group that was current; tapped right after
+    const char* section;   // where the group change leads, and where the main stage stays
     const char* cekPart;
-    const char* oldGroup;     // chosen again later: its parts are reachable again
+    const char* oldGroup;  // chosen again later: its parts are reachable again
     const char* oldSection;
 };
 
@@ -251,22 +254,32 @@ TEST_P(FadingParts, AFadingPartOfTheOldGroupTakesNoTap) {
     frames(60);
     EXPECT_EQ(section(), r.oldSection);
     tap(content + r.oldPart);
-    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"),
-              "\"" + std::string(r.oldPart).substr(3) + "\"")
+    EXPECT_EQ(field(std::string(r.drawer) + ".navSideCont", "cekPart"), "\"" + std::string(r.oldPart).substr(3) + "\"")
         << "the old group's parts are reachable again once it is current";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawers, FadingParts,
-    ::testing::Values(
-        FadingPartRow{.name = "Circulation", .homeButton = "btnHomePD", .menuButton = "pagePD.btnOrgan",
-                      .drawer = "btnSideNavPD", .newGroup = "btnEvalPDSide", .oldPart = "btnPembuluh",
-                      .section = "PDEval", .cekPart = "null", .oldGroup = "btnOrganSide", .oldSection = "PDJantung"},
-        FadingPartRow{.name = "SenseOrgans", .homeButton = "btnHomeAI", .menuButton = "pageAI.btnMata",
-                      .drawer = "btnSideNavAI", .newGroup = "btnTelingaSide", .oldPart = "btnBMata",
-                      .section = "AITelingaAll", .cekPart = "\"TelingaAll\"", .oldGroup = "btnMataSide",
-                      .oldSection = "AIPlMata"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drawers, FadingParts,
+                         ::testing::Values(FadingPartRow{.name = "Circulation",
+                                                         .homeButton = "btnHomePD",
+                                                         .menuButton = "pagePD.btnOrgan",
+                                                         .drawer = "btnSideNavPD",
+                                                         .newGroup = "btnEvalPDSide",
+                                                         .oldPart = "btnPembuluh",
+                                                         .section = "PDEval",
+                                                         .cekPart = "null",
+                                                         .oldGroup = "btnOrganSide",
+                                                         .oldSection = "PDJantung"},
+                                           FadingPartRow{.name = "SenseOrgans",
+                                                         .homeButton = "btnHomeAI",
+                                                         .menuButton = "pageAI.btnMata",
+                                                         .drawer = "btnSideNavAI",
+                                                         .newGroup = "btnTelingaSide",
+                                                         .oldPart = "btnBMata",
+                                                         .section = "AITelingaAll",
+                                                         .cekPart = "\"TelingaAll\"",
+                                                         .oldGroup = "btnMataSide",
+                                                         .oldSection = "AIPlMata"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A release on a content button chooses only when the gesture's press began inside the content.
 TEST_F(NavTest, AReleaseOnTheContentAfterAPressOutsideItChoosesNothing) {
@@ -290,9 +303,9 @@ TEST_F(NavTest, AReleaseOnTheContentAfterAPressOutsideItChoosesNothing) {
         const char* path;  // pressed at its centre, or at `at` when null
         Point at;
     };
-    for (const Origin& o : {Origin{"handle", "btnSideNavAI.btnSideNavA", {}},
-                            Origin{"dim background", nullptr, {1000, 1000}},
-                            Origin{"page above the drawer", nullptr, {540, 150}}}) {
+    for (const Origin& o :
+         {Origin{"handle", "btnSideNavAI.btnSideNavA", {}}, Origin{"dim background", nullptr, {1000, 1000}},
+          Origin{"page above the drawer", nullptr, {540, 150}}}) {
         frames(30);
         openDrawer("btnSideNavAI");
         sounds();

@@ -33,8 +33,8 @@ protected:
     int measuredHeight(const TextField& t) {
         if (t.text().empty()) return 0;
         TTF_Font* f = font(t.style().font, int(t.style().size));
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.text().c_str(), SDL_Color{0, 0, 0, 255},
-                                                        Uint32(t.boxWidth()));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, t.text().c_str(), SDL_Color{0, 0, 0, 255}, Uint32(t.boxWidth()));
         EXPECT_NE(s, nullptr) << t.text();
         const int h = s ? s->h : 0;
         SDL_FreeSurface(s);
@@ -60,7 +60,8 @@ protected:
     }
     void expectNoOverlap(const std::vector<Block>& b, const char* where) {
         for (size_t i = 1; i < b.size(); ++i)
-            EXPECT_LE(b[i - 1].bottom, b[i].top) << where << ": '" << b[i - 1].text << "' runs into '" << b[i].text << "'";
+            EXPECT_LE(b[i - 1].bottom, b[i].top)
+                << where << ": '" << b[i - 1].text << "' runs into '" << b[i].text << "'";
     }
     TTF_Font* font(const std::string& file, int px) {
         auto key = std::make_pair(file, px);

@@ -137,7 +137,8 @@ TEST(PanelTables, TheEyeballsFirstBreadcrumbAloneHasTwoBlanks) {
         } else {
             EXPECT_EQ(t.firstBreadcrumb, nullptr);
         }
-        for (const panels::PanelEntry& e : t.entries) EXPECT_EQ(std::string(e.breadcrumb).find("  "), std::string::npos);
+        for (const panels::PanelEntry& e : t.entries)
+            EXPECT_EQ(std::string(e.breadcrumb).find("  "), std::string::npos);
     }
 }
 

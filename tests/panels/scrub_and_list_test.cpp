@@ -25,18 +25,22 @@ struct ScrubCase {
 // The worked drags on a model 320 px wide (16 frames) and 340 px wide (17 frames).
 TEST(TurntableScrub, SixteenFramesWrapAndHoldFrameSixteenAroundZero) {
     const ScrubCase cases[] = {
-        {"right from 14, v 15.0", 14, 20, 15},  {"right past 16, v 17.1", 14, 62, 1},
-        {"left from 2, v 1.5", 2, -10, 1},      {"v 0.95", 2, -21, 16},
-        {"v -0.05", 2, -41, 16},                {"v -1.05: -1 stored unsigned", 2, -61, 15},
-        {"v -3.05", 2, -101, 13},               {"a whole turn back to 2", 2, 320, 2},
+        {"right from 14, v 15.0", 14, 20, 15},
+        {"right past 16, v 17.1", 14, 62, 1},
+        {"left from 2, v 1.5", 2, -10, 1},
+        {"v 0.95", 2, -21, 16},
+        {"v -0.05", 2, -41, 16},
+        {"v -1.05: -1 stored unsigned", 2, -61, 15},
+        {"v -3.05", 2, -101, 13},
+        {"a whole turn back to 2", 2, 320, 2},
     };
     for (const ScrubCase& c : cases) EXPECT_EQ(turnFrame(c.clickedFrame, c.d, 320), c.frame) << c.what;
 }
 
 TEST(TurntableScrub, SeventeenFramesSwingWithoutWrap) {
     const ScrubCase cases[] = {
-        {"v 11.0", 9, 40, 11},   {"v 17.75", 9, 175, 17}, {"v 18.25", 9, 185, 0},
-        {"v 1.5", 9, -150, 1},   {"v 0.75", 9, -165, 0},  {"v -1.0: 2^32 - 1", 9, -200, 0},
+        {"v 11.0", 9, 40, 11}, {"v 17.75", 9, 175, 17}, {"v 18.25", 9, 185, 0},
+        {"v 1.5", 9, -150, 1}, {"v 0.75", 9, -165, 0},  {"v -1.0: 2^32 - 1", 9, -200, 0},
     };
     for (const ScrubCase& c : cases) {
         uint32_t wanted = swingFrame(c.clickedFrame, c.d, 340);

@@ -21,15 +21,15 @@ struct Quiz {
     const char* name;
     const char* homeButton;
     const char* menuButton;
-    const char* menu;         ///< the topic menu's label, where the finish button leads
-    const char* question;     ///< instance name of question clip n: this followed by n
-    const char* keys;         ///< the right options of question clips 1 … 10
+    const char* menu;      ///< the topic menu's label, where the finish button leads
+    const char* question;  ///< instance name of question clip n: this followed by n
+    const char* keys;      ///< the right options of question clips 1 … 10
     const char* breadcrumb;
 };
-const Quiz kSenseOrgans{"SenseOrgans", "btnHomeAI", "pageAI.btnEvalAI", "AI", "soalAI_", "ABCCDCBDAC",
-                        "Alat Indra > Latihan"};
-const Quiz kCirculation{"Circulation", "btnHomePD", "pagePD.btnEvalPD", "PD", "soalPD_", "CADDADDBCB",
-                        "Sistem Peredaran Darah > Latihan"};
+const Quiz kSenseOrgans{"SenseOrgans", "btnHomeAI",  "pageAI.btnEvalAI",    "AI",
+                        "soalAI_",     "ABCCDCBDAC", "Alat Indra > Latihan"};
+const Quiz kCirculation{
+    "Circulation", "btnHomePD", "pagePD.btnEvalPD", "PD", "soalPD_", "CADDADDBCB", "Sistem Peredaran Darah > Latihan"};
 
 bool isPermutation(std::vector<int> order) {
     std::sort(order.begin(), order.end());
@@ -59,7 +59,9 @@ protected:
     }
     int numberAt(int position) { return order().at(size_t(position)); }
     char keyAt(int position) { return quiz->keys[numberAt(position) - 1]; }
-    std::string question(int position) { return "subScreen." + std::string(quiz->question) + std::to_string(numberAt(position)); }
+    std::string question(int position) {
+        return "subScreen." + std::string(quiz->question) + std::to_string(numberAt(position));
+    }
     std::string option(int position, char letter) { return question(position) + ".rdoJawab" + letter; }
     std::string button() { return label("subScreen.btnPeriksa"); }
     std::string text(const std::string& path) {
@@ -139,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         // r just below 1 always draws a itself: nothing moves.
         ShuffleRow{"JustBelowOne", {std::nextafter(1.0, 0.0)}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         ShuffleRow{"Half", {0.5}, {1, 10, 2, 8, 3, 7, 4, 9, 5, 6}},
-        ShuffleRow{"FaultySourceStillPermutes",
-                   {1.0, -0.25, std::numeric_limits<double>::quiet_NaN(), 7.5}, {}}),
+        ShuffleRow{"FaultySourceStillPermutes", {1.0, -0.25, std::numeric_limits<double>::quiet_NaN(), 7.5}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- start-up, leaving and entering again ------------------------------------------------------
@@ -267,25 +268,24 @@ TEST_P(QuizButton, EachStateReactsOnlyAsItsRowSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StateTable, QuizButton,
-    ::testing::Values(
-        ButtonRow{"periksaDis", Pointer::Press, "periksaDis", false, false, false},
-        ButtonRow{"periksaDis", Pointer::Leave, "periksaDis", false, false, false},
-        ButtonRow{"periksaDis", Pointer::Release, "periksaDis", false, false, false},
-        ButtonRow{"periksaUp", Pointer::Press, "periksaDown", false, false, false},
-        ButtonRow{"periksaUp", Pointer::Leave, "periksaUp", false, false, false},
-        ButtonRow{"periksaUp", Pointer::Release, "periksaUp", false, false, false},  // press began elsewhere
-        ButtonRow{"periksaDown", Pointer::Press, "periksaDown", false, false, false},
-        ButtonRow{"periksaDown", Pointer::Leave, "periksaUp", false, false, false},
-        ButtonRow{"periksaDown", Pointer::Release, "lanjutUp", true, true, false},
-        ButtonRow{"lanjutUp", Pointer::Press, "lanjutDown", false, true, false},
-        ButtonRow{"lanjutUp", Pointer::Leave, "lanjutUp", false, true, false},
-        ButtonRow{"lanjutUp", Pointer::Release, "lanjutUp", false, true, false},
-        ButtonRow{"lanjutDown", Pointer::Press, "lanjutDown", false, true, false},
-        ButtonRow{"lanjutDown", Pointer::Leave, "lanjutUp", false, true, false},
-        ButtonRow{"lanjutDown", Pointer::Release, "periksaDis", true, false, true}),
-    [](const auto& info) { return std::string(info.param.state) + eventName(info.param.event); });
+INSTANTIATE_TEST_SUITE_P(StateTable, QuizButton,
+                         ::testing::Values(ButtonRow{"periksaDis", Pointer::Press, "periksaDis", false, false, false},
+                                           ButtonRow{"periksaDis", Pointer::Leave, "periksaDis", false, false, false},
+                                           ButtonRow{"periksaDis", Pointer::Release, "periksaDis", false, false, false},
+                                           ButtonRow{"periksaUp", Pointer::Press, "periksaDown", false, false, false},
+                                           ButtonRow{"periksaUp", Pointer::Leave, "periksaUp", false, false, false},
+                                           ButtonRow{"periksaUp", Pointer::Release, "periksaUp", false, false,
+                                                     false},  // press began elsewhere
+                                           ButtonRow{"periksaDown", Pointer::Press, "periksaDown", false, false, false},
+                                           ButtonRow{"periksaDown", Pointer::Leave, "periksaUp", false, false, false},
+                                           ButtonRow{"periksaDown", Pointer::Release, "lanjutUp", true, true, false},
+                                           ButtonRow{"lanjutUp", Pointer::Press, "lanjutDown", false, true, false},
+                                           ButtonRow{"lanjutUp", Pointer::Leave, "lanjutUp", false, true, false},
+                                           ButtonRow{"lanjutUp", Pointer::Release, "lanjutUp", false, true, false},
+                                           ButtonRow{"lanjutDown", Pointer::Press, "lanjutDown", false, true, false},
+                                           ButtonRow{"lanjutDown", Pointer::Leave, "lanjutUp", false, true, false},
+                                           ButtonRow{"lanjutDown", Pointer::Release, "periksaDis", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.state) + eventName(info.param.event); });
 
 // ---- choosing and checking -------------------------------------------------------------------
 
@@ -359,12 +359,12 @@ TEST_P(QuizAnswerKey, OnlyTheKeysOptionScoresAndSounds) {
     EXPECT_EQ(seen.size(), 10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOption, QuizAnswerKey,
-    ::testing::Values(KeyRow{kSenseOrgans, 'A'}, KeyRow{kSenseOrgans, 'B'}, KeyRow{kSenseOrgans, 'C'},
-                      KeyRow{kSenseOrgans, 'D'}, KeyRow{kCirculation, 'A'}, KeyRow{kCirculation, 'B'},
-                      KeyRow{kCirculation, 'C'}, KeyRow{kCirculation, 'D'}),
-    [](const auto& info) { return std::string(info.param.quiz.name) + info.param.letter; });
+INSTANTIATE_TEST_SUITE_P(EveryOption, QuizAnswerKey,
+                         ::testing::Values(KeyRow{kSenseOrgans, 'A'}, KeyRow{kSenseOrgans, 'B'},
+                                           KeyRow{kSenseOrgans, 'C'}, KeyRow{kSenseOrgans, 'D'},
+                                           KeyRow{kCirculation, 'A'}, KeyRow{kCirculation, 'B'},
+                                           KeyRow{kCirculation, 'C'}, KeyRow{kCirculation, 'D'}),
+                         [](const auto& info) { return std::string(info.param.quiz.name) + info.param.letter; });
 
 // ---- the result ----------------------------------------------------------------------------------
 
@@ -393,13 +393,12 @@ TEST_P(QuizResult, ShowsTheScoreWithTheCharacterOfThePassMark) {
     EXPECT_EQ(text("subScreen.txtIndikator"), " 10 / 10");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, QuizResult,
-    ::testing::Values(ResultRow{"AllRight", kSenseOrgans, 10, "100", true},
-                      ResultRow{"PassMark", kCirculation, 7, "70", true},
-                      ResultRow{"BelowThePassMark", kSenseOrgans, 6, "60", false},
-                      ResultRow{"NoneRight", kCirculation, 0, "0", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scores, QuizResult,
+                         ::testing::Values(ResultRow{"AllRight", kSenseOrgans, 10, "100", true},
+                                           ResultRow{"PassMark", kCirculation, 7, "70", true},
+                                           ResultRow{"BelowThePassMark", kSenseOrgans, 6, "60", false},
+                                           ResultRow{"NoneRight", kCirculation, 0, "0", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class QuizFinish : public QuizTest, public ::testing::WithParamInterface<Quiz> {};
 

@@ -250,12 +250,11 @@ public:
     /// Narrations playing now (at most one, by the lesson's rule).
     size_t narrationsPlaying() {
         size_t n = 0;
-        for (const std::string& f : narrationFiles)
-            n += host.audio().playingOf(f).size();
+        for (const std::string& f : narrationFiles) n += host.audio().playingOf(f).size();
         return n;
     }
-    std::vector<std::string> narrationFiles = {"mp3/AI-Hidung_0.mp3", "mp3/AI-Hidung_1.mp3", "mp3/AI-Penyakit-Kulit.mp3",
-                                               "mp3/PD-SistemBesar.mp3"};
+    std::vector<std::string> narrationFiles = {"mp3/AI-Hidung_0.mp3", "mp3/AI-Hidung_1.mp3",
+                                               "mp3/AI-Penyakit-Kulit.mp3", "mp3/PD-SistemBesar.mp3"};
 };
 
 TEST_F(ListenAgainTest, APanelPlaysItsCurrentEntryAgainFromTheStartStoppingTheOneBefore) {
@@ -361,7 +360,8 @@ LessonOptions withTiming(const std::string& name, const char* text) {
     for (const auto& e : fs::directory_iterator(JT_ASSETS_DIR))
         if (e.path().filename() != "mp3") fs::create_symlink(e.path(), dir / e.path().filename());
     for (const auto& e : fs::directory_iterator(fs::path(JT_ASSETS_DIR) / "mp3"))
-        if (e.path().filename() != "AI-Hidung_0.timing") fs::create_symlink(e.path(), dir / "mp3" / e.path().filename());
+        if (e.path().filename() != "AI-Hidung_0.timing")
+            fs::create_symlink(e.path(), dir / "mp3" / e.path().filename());
     if (text) std::ofstream(dir / "mp3" / "AI-Hidung_0.timing") << text;
     LessonOptions o;
     o.assets = dir;
@@ -401,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"garbage", "\x01\x02 not a timing\n",
                            "read-along: mp3/AI-Hidung_0.timing: line 1: unknown record '\x01\x02 not a timing'"},
                     // a sentence reaching past its text is refused, never lit short
-                    Damage{"outside", "length\t5000\nblock\t0\ttext\t-\t0\t0\tHidung\nsentence\t100\t0\t0\t60\t0,0,10,10\n",
+                    Damage{"outside",
+                           "length\t5000\nblock\t0\ttext\t-\t0\t0\tHidung\nsentence\t100\t0\t0\t60\t0,0,10,10\n",
                            "read-along: mp3/AI-Hidung_0.timing: line 3: the sentence points outside its block's "
                            "text"}),
     [](const testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
@@ -415,8 +416,9 @@ namespace {
 // A timing made for another text than the card shows (a stale one) is accepted but lights nothing:
 // a sentence is lit only where the card shows exactly its text.
 TEST(ReadAlongStaleTiming, LightsNothingWhereTheCardShowsAnotherText) {
-    LessonOptions o = withTiming("stale", "length\t20000\nblock\t0\ttext\t-\t0\t0\tHidung adalah kata lain.\n"
-                                          "sentence\t100\t0\t0\t24\t0,0,300,55\n");
+    LessonOptions o = withTiming("stale",
+                                 "length\t20000\nblock\t0\ttext\t-\t0\t0\tHidung adalah kata lain.\n"
+                                 "sentence\t100\t0\t0\t24\t0,0,300,55\n");
     struct Run : ReadAlongTest {
         explicit Run(const LessonOptions& o) : ReadAlongTest(o) {}
         void TestBody() override {}

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include "library/library.h"
 #include "screen/register.h"
@@ -65,7 +65,8 @@ protected:
         auto p = std::make_unique<Probe>(&log);
         p->setClassName("mcProbe");
         p->setName("probe");
-        p->build(TimelineBuilder(frames).place(0, "a", 1, 1, [] { return plainClip(TimelineBuilder(1).done()); }).done());
+        p->build(
+            TimelineBuilder(frames).place(0, "a", 1, 1, [] { return plainClip(TimelineBuilder(1).done()); }).done());
         p->bind();
         return p;
     }
@@ -117,10 +118,12 @@ TEST_F(ScreenLife, TheLibraryRefusesASymbolLackingAChildDeclaredForALaterFrame) 
            "</library>\n";
     lib::Registry registry;
     std::vector<std::string> none;
-    registry.add("mcProbe", [&none] { return std::make_unique<Probe>(&none); }, Probe(&none).needs());
+    registry.add(
+        "mcProbe", [&none] { return std::make_unique<Probe>(&none); }, Probe(&none).needs());
     lib::Fault fault;
     EXPECT_FALSE(lib::Library::load(dir, registry, fault));
-    EXPECT_EQ(fault.message(), "library/a.xml:4: symbol 'mcProbe', instance 'later': missing instance that the class needs");
+    EXPECT_EQ(fault.message(),
+              "library/a.xml:4: symbol 'mcProbe', instance 'later': missing instance that the class needs");
     fs::remove_all(dir);
 }
 

@@ -75,7 +75,10 @@ class ButtonOrder : public ButtonTest, public ::testing::WithParamInterface<Orde
 TEST_P(ButtonOrder, StepsRunInTheOrderOfTheDefinition) {
     const OrderRow& r = GetParam();
     wireButton(button, link, &owner,
-               {.actsOn = r.actsOn, .click = r.click, .action = record("action"), .upAfterAction = r.upAfterAction,
+               {.actsOn = r.actsOn,
+                .click = r.click,
+                .action = record("action"),
+                .upAfterAction = r.upAfterAction,
                 .afterClick = record("after")});
     for (EventType t : r.events) send(t);
     EXPECT_EQ(steps, r.expected);
@@ -84,19 +87,42 @@ TEST_P(ButtonOrder, StepsRunInTheOrderOfTheDefinition) {
 using enum EventType;
 INSTANTIATE_TEST_SUITE_P(
     Rows, ButtonOrder,
-    ::testing::Values(
-        OrderRow{"ReleaseClickAfter", ActsOn::Release, Click::AfterAction, false, {Press, Release},
-                 {"look down", "action sees down", "click", "after sees down", "look down"}},
-        OrderRow{"ReleaseClickBeforeThenUp", ActsOn::Release, Click::BeforeAction, true, {Press, Release},
-                 {"look down", "click", "action sees down", "after sees up", "look up"}},
-        OrderRow{"ReleaseUpThenClick", ActsOn::Release, Click::AfterAction, true, {Press, Release},
-                 {"look down", "action sees down", "click", "after sees up", "look up"}},
-        OrderRow{"ReleaseNoClick", ActsOn::Release, Click::None, false, {Press, Release},
-                 {"look down", "action sees down", "after sees down", "look down"}},
-        OrderRow{"LeaveBeforeReleaseShowsUp", ActsOn::Release, Click::AfterAction, false, {Press, Leave},
-                 {"look down", "look up"}},
-        OrderRow{"PressActsBetweenDownAndUp", ActsOn::Press, Click::AfterAction, false, {Press, Leave, Release},
-                 {"action sees down", "click", "after sees down", "look up", "look up", "look up"}}),
+    ::testing::Values(OrderRow{"ReleaseClickAfter",
+                               ActsOn::Release,
+                               Click::AfterAction,
+                               false,
+                               {Press, Release},
+                               {"look down", "action sees down", "click", "after sees down", "look down"}},
+                      OrderRow{"ReleaseClickBeforeThenUp",
+                               ActsOn::Release,
+                               Click::BeforeAction,
+                               true,
+                               {Press, Release},
+                               {"look down", "click", "action sees down", "after sees up", "look up"}},
+                      OrderRow{"ReleaseUpThenClick",
+                               ActsOn::Release,
+                               Click::AfterAction,
+                               true,
+                               {Press, Release},
+                               {"look down", "action sees down", "click", "after sees up", "look up"}},
+                      OrderRow{"ReleaseNoClick",
+                               ActsOn::Release,
+                               Click::None,
+                               false,
+                               {Press, Release},
+                               {"look down", "action sees down", "after sees down", "look down"}},
+                      OrderRow{"LeaveBeforeReleaseShowsUp",
+                               ActsOn::Release,
+                               Click::AfterAction,
+                               false,
+                               {Press, Leave},
+                               {"look down", "look up"}},
+                      OrderRow{"PressActsBetweenDownAndUp",
+                               ActsOn::Press,
+                               Click::AfterAction,
+                               false,
+                               {Press, Leave, Release},
+                               {"action sees down", "click", "after sees down", "look up", "look up", "look up"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, GatesKeepTheLookAndStopTheAction) {
@@ -154,7 +180,8 @@ TEST_F(TablesTest, TheSectionsAreExactlyTheMainStagesLabels) {
 }
 
 TEST_F(TablesTest, RoutesAndPartsNameTheirDrawersLabelsAndTheirTopicsSubScreens) {
-    for (auto [topic, content] : {std::pair{Topic::SenseOrgans, "mcNavSideCont"}, std::pair{Topic::Circulation, "mcNavSidePDCont"}}) {
+    for (auto [topic, content] :
+         {std::pair{Topic::SenseOrgans, "mcNavSideCont"}, std::pair{Topic::Circulation, "mcNavSidePDCont"}}) {
         const std::set<std::string> labels = labelsOf(content);
         std::set<std::string> groups;
         for (const Route& r : routes(topic)) {

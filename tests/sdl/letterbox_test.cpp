@@ -15,13 +15,13 @@ struct LetterboxCase {
 
 TEST(Letterbox, ScalesUniformlyCentresAndMapsPointsBack) {
     const LetterboxCase cases[] = {
-        {540, 960, 0.5, 0, 0, {270, 480}, {540, 960}, true},          // the stage's own shape
-        {1080, 1920, 1, 0, 0, {0, 0}, {0, 0}, true},                  // 1:1, top-left corner
-        {1080, 1080, 0.5625, 236.25, 0, {236.25, 0}, {0, 0}, true},   // square: bars left and right
-        {1080, 1080, 0.5625, 236.25, 0, {100, 540}, {-242.222, 960}, false},  // in the left bar
-        {1920, 1080, 0.5625, 656.25, 0, {1263.75, 1080}, {1080, 1920}, false}, // bottom-right edge is outside
-        {540, 2000, 0.5, 0, 520, {270, 1000}, {540, 960}, true},       // tall: bars above and below
-        {540, 2000, 0.5, 0, 520, {270, 10}, {540, -1020}, false},      // in the top bar
+        {540, 960, 0.5, 0, 0, {270, 480}, {540, 960}, true},                    // the stage's own shape
+        {1080, 1920, 1, 0, 0, {0, 0}, {0, 0}, true},                            // 1:1, top-left corner
+        {1080, 1080, 0.5625, 236.25, 0, {236.25, 0}, {0, 0}, true},             // square: bars left and right
+        {1080, 1080, 0.5625, 236.25, 0, {100, 540}, {-242.222, 960}, false},    // in the left bar
+        {1920, 1080, 0.5625, 656.25, 0, {1263.75, 1080}, {1080, 1920}, false},  // bottom-right edge is outside
+        {540, 2000, 0.5, 0, 520, {270, 1000}, {540, 960}, true},                // tall: bars above and below
+        {540, 2000, 0.5, 0, 520, {270, 10}, {540, -1020}, false},               // in the top bar
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.window.x << "," << c.window.y);

@@ -191,7 +191,7 @@ TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
 struct LifetimeCase {
     const char* name;
     std::string path;
-    double startMs;  // above 0: decoded whole, never from its start or streamed
+    double startMs;                   // above 0: decoded whole, never from its start or streamed
     std::vector<std::string> before;  // done while the decoding is out
     std::vector<std::string> after;   // done once it has arrived
 };

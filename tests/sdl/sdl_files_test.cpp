@@ -41,9 +41,8 @@ TEST(ThreadedFiles, AReadStartedByACompletionWaitsForTheNextPoll) {
     std::vector<std::string> order;
     files.read("tests/sdl/fixtures/halves.svg", [&](bool, std::string) {
         order.push_back("first");
-        files.read("tests/sdl/fixtures/broken.svg", [&](bool ok, std::string data) {
-            order.push_back(ok ? "second " + data : "second failed");
-        });
+        files.read("tests/sdl/fixtures/broken.svg",
+                   [&](bool ok, std::string data) { order.push_back(ok ? "second " + data : "second failed"); });
         files.waitForReads();  // the second is on the queue before this poll ends
     });
     files.waitForReads();

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/graphics.h"
 #include "app/lesson.h"
 #include "engine/clip.h"
+#include "engine/graphics.h"
 #include "engine/headless/headless.h"
 
 namespace jt::sdl {
@@ -43,7 +43,7 @@ TEST_F(Input, MouseAndFirstFingerAreOnePointerAndPressesInTheBarsAreDropped) {
     router.mouseMove({600, 600});       // the mouse waits for the finger
     router.fingerMove(7, {0.5, 0.5});
     router.fingerUp(8, {0.5, 0.75});
-    router.fingerUp(7, {0.2, 0.5});     // released over the bar: still delivered
+    router.fingerUp(7, {0.2, 0.5});  // released over the bar: still delivered
     EXPECT_EQ(log, (std::vector<std::string>{"press 540,960", "release 540,960", "move 540,480", "press 540,480",
                                              "move 540,960", "release -36,960"}));
 }
@@ -59,10 +59,8 @@ TEST_F(Input, KeysMapToBackAndFullscreenUnlessAListenerPrevents) {
         Key key;
         InputAction unprevented;
     } cases[] = {
-        {Key::Back, InputAction::SystemBack},
-        {Key::ToggleFullscreen, InputAction::ToggleFullscreen},
-        {Key::CloseRequest, InputAction::Quit},
-        {Key::Tab, InputAction::None},
+        {Key::Back, InputAction::SystemBack},   {Key::ToggleFullscreen, InputAction::ToggleFullscreen},
+        {Key::CloseRequest, InputAction::Quit}, {Key::Tab, InputAction::None},
         {Key::Other, InputAction::None},
     };
     for (const auto& c : cases)

@@ -175,8 +175,8 @@ TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
         svg << "</svg>";
         // A PNG header declaring 100000 x 100000 pixels, and nothing more.
         std::ofstream png(dir / "huge.png", std::ios::binary);
-        const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                        0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0};
+        const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0,    13,
+                                        'I',  'H', 'D', 'R', 0,    1,    0x86, 0xa0, 0, 1, 0x86, 0xa0};
         png.write(reinterpret_cast<const char*>(head), sizeof head);
     }
     RendererDef def{dir.string(), [this](const std::string& l) { trace.push_back(l); }};
@@ -188,7 +188,8 @@ TEST_F(RendererAsync, PicturesOverTheSizeLimitsAreRefusedWithAMessage) {
     }
     std::sort(trace.begin(), trace.end());
     ASSERT_EQ(trace.size(), 2u);
-    EXPECT_EQ(trace[0], "art: refused 'huge.png': 100000 x 100000 pixels is more than the 4096 x 4096 a picture may have");
+    EXPECT_EQ(trace[0],
+              "art: refused 'huge.png': 100000 x 100000 pixels is more than the 4096 x 4096 a picture may have");
     EXPECT_EQ(trace[1].rfind("art: refused 'huge.svg': 1.", 0), 0u) << trace[1];
     EXPECT_NE(trace[1].find("MB of SVG is more than the 1.0 MB a picture may have"), std::string::npos) << trace[1];
     EXPECT_EQ(r.stats().artRasterised, 0u);

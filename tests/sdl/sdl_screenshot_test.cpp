@@ -25,8 +25,8 @@ Rgb rgb(uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 0xff), int(
 ::testing::AssertionResult near(Rgb got, Rgb want) {
     if (std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 && std::abs(got.b - want.b) <= 3)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want " << want.r
-                                         << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want " << want.r << ","
+                                         << want.g << "," << want.b;
 }
 
 // The smallest box around pixels that are clearly not white, within a region.
@@ -124,7 +124,9 @@ TEST_F(Screenshot, FillsDrawTheirColourBlendedByAlpha) {
 TEST_F(Screenshot, MissingAndBrokenFilesDrawNothingAndAreTracedOncePerFile) {
     Stage& s = host.stage();
     for (double y : {500, 700})
-        add(s, std::make_unique<TextField>(TextStyle{"assets/fonts/none.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100),
+        add(s,
+            std::make_unique<TextField>(TextStyle{"assets/fonts/none.ttf", 40, 0x000000ff, Align::Left, true}, 500,
+                                        100),
             100, y)
             ->setText("Mata");
     add(s, std::make_unique<Image>("tests/sdl/fixtures/nothing.svg", 100, 100), 100, 100);
@@ -144,11 +146,14 @@ TEST_F(Screenshot, MissingAndBrokenFilesDrawNothingAndAreTracedOncePerFile) {
 
 TEST_F(Screenshot, TextIsAlignedInItsBoxWrappedAtItsWidthAndColoured) {
     Stage& s = host.stage();
-    auto* centred = add(s, std::make_unique<TextField>(TextStyle{kFont, 100, 0x000000ff, Align::Center, true}, 1080, 300), 0, 700);
+    auto* centred =
+        add(s, std::make_unique<TextField>(TextStyle{kFont, 100, 0x000000ff, Align::Center, true}, 1080, 300), 0, 700);
     centred->setText("Halo");
-    auto* wrapped = add(s, std::make_unique<TextField>(TextStyle{kFont, 60, 0xff0000ff, Align::Left, true}, 300, 100), 100, 1100);
+    auto* wrapped =
+        add(s, std::make_unique<TextField>(TextStyle{kFont, 60, 0xff0000ff, Align::Left, true}, 300, 100), 100, 1100);
     wrapped->setText("satu dua tiga empat lima");
-    auto* faded = add(s, std::make_unique<TextField>(TextStyle{kFont, 100, 0x00000080, Align::Right, false}, 500, 200), 500, 1600);
+    auto* faded = add(s, std::make_unique<TextField>(TextStyle{kFont, 100, 0x00000080, Align::Right, false}, 500, 200),
+                      500, 1600);
     faded->setText("Ok\nOk");
 
     PngPixels png = shoot();
@@ -167,10 +172,10 @@ TEST_F(Screenshot, TextIsAlignedInItsBoxWrappedAtItsWidthAndColoured) {
 
     Ink f = inkIn(png, 0, 1550, 1080, 1920);
     ASSERT_GT(f.count, 0);
-    EXPECT_NEAR(f.right, 1000, 12);        // right-aligned in a box ending at 1000
-    EXPECT_GT(f.bottom - f.top, 150);      // the line break starts a second line although wrap is off
+    EXPECT_NEAR(f.right, 1000, 12);    // right-aligned in a box ending at 1000
+    EXPECT_GT(f.bottom - f.top, 150);  // the line break starts a second line although wrap is off
     Rgb darkest = rgb(f.darkest);
-    EXPECT_NEAR(darkest.r, 127, 6);        // half-transparent black over white
+    EXPECT_NEAR(darkest.r, 127, 6);  // half-transparent black over white
 }
 
 }  // namespace

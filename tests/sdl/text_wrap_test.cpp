@@ -19,7 +19,8 @@ int rightmostInk(SDL_Surface* s, int top, int bottom, int width) {
     for (int y = top; y < bottom; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < width; ++x)
-            if (((row[x] >> 16) & 0xff) + ((row[x] >> 8) & 0xff) + (row[x] & 0xff) < 3 * 0x80) right = std::max(right, x);
+            if (((row[x] >> 16) & 0xff) + ((row[x] >> 8) & 0xff) + (row[x] & 0xff) < 3 * 0x80)
+                right = std::max(right, x);
     }
     return right;
 }

@@ -10,7 +10,9 @@ using Lines = std::vector<std::string>;
 const std::string kClick = "sound play mp3/_SFX_click.mp3 loops=0 volume=1";
 const std::string kHome = "sound play mp3/Home.mp3 loops=0 volume=1";
 
-size_t count(const Lines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
+size_t count(const Lines& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
 
 class ScreensTest : public LessonTest {};
 

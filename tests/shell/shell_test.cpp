@@ -8,7 +8,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-size_t count(const Lines& lines, const std::string& line) { return size_t(std::count(lines.begin(), lines.end(), line)); }
+size_t count(const Lines& lines, const std::string& line) {
+    return size_t(std::count(lines.begin(), lines.end(), line));
+}
 
 const std::string kClick = "sound play mp3/_SFX_click.mp3 loops=0 volume=1";
 const std::string kMusic = "sound play mp3/_BGM.mp3 loops=2147483647 volume=1";
@@ -97,7 +99,7 @@ TEST_F(ShellTest, ANarrationStartedWhileTheNarratorIsOffStartsSilent) {
 // The Back key's table, row by row: where the main stage is, and what one press does.
 struct BackRow {
     const char* name;
-    const char* section;       // reached with the main stage's play from a label ("" = none yet)
+    const char* section;  // reached with the main stage's play from a label ("" = none yet)
     bool settingsShown;
     const char* sectionAfter;  // after the press and the transitions it starts
     bool click;
@@ -133,26 +135,56 @@ TEST_P(BackKeyTable, OnePressDoesWhatItsRowSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, BackKeyTable,
-    ::testing::Values(
-        BackRow{.name = "SettingsShownOnlyHides", .section = "AIHidungAll", .settingsShown = true, .sectionAfter = "AIHidungAll",
-                .click = false, .dialog = false},
-        BackRow{.name = "HomeOpensTheExitDialog", .section = "home", .settingsShown = false, .sectionAfter = "home",
-                .click = true, .dialog = true},
-        BackRow{.name = "SenseMenuGoesHome", .section = "AI", .settingsShown = false, .sectionAfter = "home",
-                .click = true, .dialog = false},
-        BackRow{.name = "CirculationMenuGoesHome", .section = "PD", .settingsShown = false, .sectionAfter = "home",
-                .click = true, .dialog = false},
-        BackRow{.name = "SenseSubScreenGoesToItsMenu", .section = "AIHidungAll", .settingsShown = false, .sectionAfter = "AI",
-                .click = true, .dialog = false},
-        BackRow{.name = "SenseQuizGoesToItsMenu", .section = "AIEval", .settingsShown = false, .sectionAfter = "AI",
-                .click = true, .dialog = false},
-        BackRow{.name = "CirculationSubScreenGoesToItsMenu", .section = "PDKecil", .settingsShown = false, .sectionAfter = "PD",
-                .click = true, .dialog = false},
-        BackRow{.name = "NoSectionYetDoesNothing", .section = "", .settingsShown = false, .sectionAfter = "home",
-                .click = false, .dialog = false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, BackKeyTable,
+                         ::testing::Values(BackRow{.name = "SettingsShownOnlyHides",
+                                                   .section = "AIHidungAll",
+                                                   .settingsShown = true,
+                                                   .sectionAfter = "AIHidungAll",
+                                                   .click = false,
+                                                   .dialog = false},
+                                           BackRow{.name = "HomeOpensTheExitDialog",
+                                                   .section = "home",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "home",
+                                                   .click = true,
+                                                   .dialog = true},
+                                           BackRow{.name = "SenseMenuGoesHome",
+                                                   .section = "AI",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "home",
+                                                   .click = true,
+                                                   .dialog = false},
+                                           BackRow{.name = "CirculationMenuGoesHome",
+                                                   .section = "PD",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "home",
+                                                   .click = true,
+                                                   .dialog = false},
+                                           BackRow{.name = "SenseSubScreenGoesToItsMenu",
+                                                   .section = "AIHidungAll",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "AI",
+                                                   .click = true,
+                                                   .dialog = false},
+                                           BackRow{.name = "SenseQuizGoesToItsMenu",
+                                                   .section = "AIEval",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "AI",
+                                                   .click = true,
+                                                   .dialog = false},
+                                           BackRow{.name = "CirculationSubScreenGoesToItsMenu",
+                                                   .section = "PDKecil",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "PD",
+                                                   .click = true,
+                                                   .dialog = false},
+                                           BackRow{.name = "NoSectionYetDoesNothing",
+                                                   .section = "",
+                                                   .settingsShown = false,
+                                                   .sectionAfter = "home",
+                                                   .click = false,
+                                                   .dialog = false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, BackKeyOnHomeWithADialogOpenDoesNothing) {
     startHome();

@@ -96,7 +96,8 @@ void tap(app::SoakSession& s, const std::string& path) {
 }
 
 const Sabotage kSabotages[] = {
-    {"misuse", "pageAI.btnHidung", "AIHidungAll", [](app::SoakSession& s) { reportMisuse(&s.main(), "a step was misused"); }, "misuse: error: a step was misused"},
+    {"misuse", "pageAI.btnHidung", "AIHidungAll",
+     [](app::SoakSession& s) { reportMisuse(&s.main(), "a step was misused"); }, "misuse: error: a step was misused"},
     {"two narrations", "pageAI.btnHidung", "AIHidungAll",
      [](app::SoakSession& s) {
          Sound a(s.host().audio(), "mp3/AI-Hidung_1.mp3"), b(s.host().audio(), "mp3/AI-Hidung_2.mp3");
@@ -160,18 +161,17 @@ TEST_P(SoakChecker, ReportsTheBrokenInvariantByName) {
     auto faults = checker.check(s);
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
-        return f.rfind(GetParam().fault, 0) == 0;
-    })) << "reported:" << all;
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                            [](const std::string& f) { return f.rfind(GetParam().fault, 0) == 0; }))
+        << "reported:" << all;
     setMisuseAborts(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Invariants, SoakChecker, ::testing::ValuesIn(kSabotages),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char c : std::string(info.param.name)) n += std::isalnum(c) ? c : '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Invariants, SoakChecker, ::testing::ValuesIn(kSabotages), [](const auto& info) {
+    std::string n;
+    for (char c : std::string(info.param.name)) n += std::isalnum(c) ? c : '_';
+    return n;
+});
 
 }  // namespace
 }  // namespace jt::test

@@ -7,17 +7,18 @@
 namespace jt::test {
 
 struct RouteCase {
-    const char* arah;         // written to cekArah by the menu button
-    const char* homeButton;   // on the home page, leading to the menu
-    const char* menuButton;   // path of the menu button
+    const char* arah;        // written to cekArah by the menu button
+    const char* homeButton;  // on the home page, leading to the menu
+    const char* menuButton;  // path of the menu button
     const char* drawer;
-    const char* section;      // where the main stage ends
+    const char* section;  // where the main stage ends
     const char* cekBtn;
     const char* cekPart;      // as printed: a JSON string or null
     const char* groupButton;  // marked "actv"
     const char* partButton;   // marked "actv"; "" when no part is marked
 };
 
+// clang-format off
 inline const RouteCase kRouteCases[] = {
     {.arah = "mata", .homeButton = "btnHomeAI", .menuButton = "pageAI.btnMata", .drawer = "btnSideNavAI",
      .section = "AIPlMata", .cekBtn = "mataDown", .cekPart = "\"PlMata\"", .groupButton = "btnMataSide",
@@ -48,5 +49,6 @@ inline const RouteCase kRouteCases[] = {
     {.arah = "evalPD", .homeButton = "btnHomePD", .menuButton = "pagePD.btnEvalPD", .drawer = "btnSideNavPD",
      .section = "PDEval", .cekBtn = "evalPDDown", .cekPart = "null", .groupButton = "btnEvalPDSide", .partButton = ""},
 };
+// clang-format on
 
 }  // namespace jt::test

@@ -57,9 +57,10 @@ int main(int argc, char** argv) {
                         v.ok ? "ok" : v.why.c_str());
         }
 
-        std::printf("\nPage sheet: from y %d, %d px wide, text wrapped at %d px; a long card's window at most %d px, "
-                    "a sheet without one at most %d px\n",
-                    kPageTop, kPageSheetWidth, kPageWrap, kPageMaxWindow, kPageMaxText);
+        std::printf(
+            "\nPage sheet: from y %d, %d px wide, text wrapped at %d px; a long card's window at most %d px, "
+            "a sheet without one at most %d px\n",
+            kPageTop, kPageSheetWidth, kPageWrap, kPageMaxWindow, kPageMaxText);
         std::printf("%-34s %6s %7s %7s %8s  %s\n", "page", "travel", "height", "window", "overflow", "verdict");
         for (const PageEntry& p : page_entries()) {
             const PageLayout layout = page_layout(fonts, *pages, p.label);

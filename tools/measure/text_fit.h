@@ -31,7 +31,7 @@ inline constexpr int kInfoPadSide = 20;
 inline constexpr int kInfoPadTop = 10;
 inline constexpr int kInfoPadBottom = 10;
 inline constexpr int kInfoWrap = kInfoWidth - 2 * kInfoPadSide;  // 688
-inline constexpr int kReadingSize = 34;                            // Andika-Regular, line skip 55
+inline constexpr int kReadingSize = 34;                          // Andika-Regular, line skip 55
 
 // Text sheet of the disease and care pages and of the blood-vessel page: from stage y kPageTop
 // (where the top bar ends), kPageSheetWidth wide. A page with a long card sees it through a window
@@ -43,9 +43,9 @@ inline constexpr int kPagePadSide = 25;
 inline constexpr int kPagePadTop = 30;
 inline constexpr int kPagePadBottom = 30;
 inline constexpr int kPageWrap = kPageSheetWidth - 2 * kPagePadSide;  // 900
-inline constexpr int kPageTitleSize = 46;                               // Andika-Bold
-inline constexpr int kPageHeadingSize = 38;                             // Andika-Bold
-inline constexpr int kPageBodySize = 32;                                // Andika-Regular
+inline constexpr int kPageTitleSize = 46;                             // Andika-Bold
+inline constexpr int kPageHeadingSize = 38;                           // Andika-Bold
+inline constexpr int kPageBodySize = 32;                              // Andika-Regular
 inline constexpr int kGapAfterTitle = 24;
 inline constexpr int kGapBeforeHeading = 28;
 inline constexpr int kGapAfterHeading = 6;
@@ -99,7 +99,8 @@ inline std::vector<PageEntry> page_entries() {
     std::vector<PageEntry> out;
     for (const pages::PageRow& row : pages::pageTable())
         if (!row.textSource)
-            out.push_back({row.label, row.className, row.card ? row.card->instance : "", row.card ? -row.card->recY : 0});
+            out.push_back(
+                {row.label, row.className, row.card ? row.card->instance : "", row.card ? -row.card->recY : 0});
     return out;
 }
 
@@ -157,12 +158,12 @@ inline int info_card_height(TTF_Font* reading, const std::string& text) {
 
 /// Fonts of the cards, the pages and the question clips.
 struct Fonts {
-    TTF_Font* reading = nullptr;       // Andika-Regular kReadingSize
-    TTF_Font* title = nullptr;         // Andika-Bold kPageTitleSize
-    TTF_Font* heading = nullptr;       // Andika-Bold kPageHeadingSize
-    TTF_Font* body = nullptr;          // Andika-Regular kPageBodySize
-    TTF_Font* question = nullptr;      // Andika-Bold kQuestionSize
-    TTF_Font* option = nullptr;        // Andika-Regular kOptionSize
+    TTF_Font* reading = nullptr;   // Andika-Regular kReadingSize
+    TTF_Font* title = nullptr;     // Andika-Bold kPageTitleSize
+    TTF_Font* heading = nullptr;   // Andika-Bold kPageHeadingSize
+    TTF_Font* body = nullptr;      // Andika-Regular kPageBodySize
+    TTF_Font* question = nullptr;  // Andika-Bold kQuestionSize
+    TTF_Font* option = nullptr;    // Andika-Regular kOptionSize
 
     /// Opens every font from the fonts folder, unhinted; false when one is missing.
     bool open(const std::string& fonts_dir) {
