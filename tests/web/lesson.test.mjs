@@ -25,9 +25,11 @@ fs.mkdirSync(out, { recursive: true });
 const MAX_DIFFERENT = 0.05;
 const SEED = 1;
 let failures = 0;
+let passes = 0;
 function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok' : 'not ok'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (!ok) failures++;
+  if (ok) passes++;
+  else failures++;
   return ok;
 }
 
@@ -210,5 +212,5 @@ try {
   await browser.close();
   server.stop();
 }
-console.log(failures ? `# ${failures} failed` : '# all passed');
+console.log(`web: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
