@@ -361,18 +361,24 @@ void OrganPanel::_3dDown(Event& e) {
     clickedFrame_ = static_cast<uint32_t>(m->currentFrame());
 }
 
+// The frame a scrub of d pixels from clickedFrame_ asks for, on a model w pixels wide; shown when the
+// model has it.
+void OrganPanel::scrubBy(Clip& m, int32_t d, double w) {
+    if (table_.scrub == ScrubRule::Turn16) {
+        wantedFrame_ = turnFrame(clickedFrame_, d, w);
+        m.stopAt(static_cast<int>(wantedFrame_));
+    } else {
+        wantedFrame_ = swingFrame(clickedFrame_, d, w);
+        if (wantedFrame_ >= 1 && wantedFrame_ <= 17) m.stopAt(static_cast<int>(wantedFrame_));
+    }
+}
+
 void OrganPanel::_3dMove(Event& e) {
     auto* m = dynamic_cast<Clip*>(e.currentTarget);
     double w = m ? m->width() : 0;
     if (!m || w <= 0) return;
     int32_t d = truncToInt(m->stageToLocal(e.stagePoint).x - clickedMouseX_);
-    if (table_.scrub == ScrubRule::Turn16) {
-        wantedFrame_ = turnFrame(clickedFrame_, d, w);
-        m->stopAt(static_cast<int>(wantedFrame_));
-    } else {
-        wantedFrame_ = swingFrame(clickedFrame_, d, w);
-        if (wantedFrame_ >= 1 && wantedFrame_ <= 17) m->stopAt(static_cast<int>(wantedFrame_));
-    }
+    scrubBy(*m, d, w);
 }
 
 void OrganPanel::_3dUp(Event& e) {
@@ -512,13 +518,7 @@ void OrganPanel::turnOneFrame(int direction) {
     const double perFrame = w / (table_.scrub == ScrubRule::Turn16 ? 16.0 : 17.0);
     const int32_t d = direction > 0 ? int32_t(std::ceil(perFrame)) : -int32_t(std::floor(perFrame));
     clickedFrame_ = static_cast<uint32_t>(m->currentFrame());
-    if (table_.scrub == ScrubRule::Turn16) {
-        wantedFrame_ = turnFrame(clickedFrame_, d, w);
-        m->stopAt(static_cast<int>(wantedFrame_));
-    } else {
-        wantedFrame_ = swingFrame(clickedFrame_, d, w);
-        if (wantedFrame_ >= 1 && wantedFrame_ <= 17) m->stopAt(static_cast<int>(wantedFrame_));
-    }
+    scrubBy(*m, d, w);
 }
 
 // [SECTION] inspection

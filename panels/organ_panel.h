@@ -82,6 +82,7 @@ private:
     // [SECTION] turntable scrub
     void _3dDown(Event& e);
     void _3dMove(Event& e);
+    void scrubBy(Clip& m, int32_t d, double w);
     void _3dUp(Event& e);
 
     // [SECTION] part-list drag
