@@ -20,6 +20,7 @@
     missing: [],          // files the server did not give
     log: [],              // the program's messages
     section: () => '',
+    probe: () => ({ error: 'the lesson is not running' }),
   };
 
   function fail(why, detail) {
@@ -180,6 +181,9 @@
     }
     await Promise.all(manifest.start.map((f) => fetchInto(FS, f[0], count)));
     state.section = () => module.UTF8ToString(module._jt_web_section());
+    // An object's label, visibility, stage bounds and text by its display path, or one of its fields.
+    state.probe = (path, name) => JSON.parse(module.UTF8ToString(
+      module.ccall('jt_web_probe', 'number', ['string', 'string'], [path, name || ''])));
 
     cover.classList.add('hidden');
     canvas.focus();

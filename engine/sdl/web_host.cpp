@@ -13,6 +13,7 @@
 #include "engine/clip.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/web_host.h"
 #include "engine/sdl/web_work.h"
 
 namespace jt::sdl {
@@ -45,6 +46,8 @@ void frame() {
 }
 
 }  // namespace
+
+Stage* webStage() { return gLoop ? &gLoop->stage() : nullptr; }
 
 int runWindowed(const AppConfig& desktop, const std::function<bool(Stage&)>& populate) {
     // The window is the page's canvas, which the page sizes to fill the browser's window; the stage

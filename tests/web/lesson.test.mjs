@@ -12,7 +12,7 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchBrowser, serve, compareScreens, audioProbe } from './support.mjs';
+import { harness, launchBrowser, serve, openLesson, section, waitSection, tapAt, matchScreen } from './support.mjs';
 
 const [site, desktop, out] = process.argv.slice(2);
 if (!site || !desktop || !out) {
@@ -24,14 +24,7 @@ fs.mkdirSync(out, { recursive: true });
 // sentence being spoken follows the real clock in the page and the virtual one on the desktop.
 const MAX_DIFFERENT = 0.05;
 const SEED = 1;
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok' : 'not ok'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
-  if (ok) passes++;
-  else failures++;
-  return ok;
-}
+const { check, finish } = harness('web');
 
 // The walk on the desktop program: each step taps a button by its path; the output gives the button's
 // bounds (stage pixels, 1080 x 1920) and the section after it.
@@ -66,47 +59,6 @@ function desktopWalk() {
   return { sections, bounds };
 }
 
-const VIEW = { width: 540, height: 960 };  // the stage at half size: no letterbox bars
-const toPage = (p) => ({ x: (p.x * VIEW.width) / 1080, y: (p.y * VIEW.height) / 1920 });
-
-async function openLesson(browser, url, probe = false) {
-  const page = await browser.newPage();
-  await page.setViewport(VIEW);
-  if (probe) await page.evaluateOnNewDocument(audioProbe);
-  page.on('pageerror', (e) => console.log('# page error:', e.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.jtLesson && window.jtLesson.phase !== 'loading', { timeout: 60000 });
-  return page;
-}
-const section = (page) => page.evaluate(() => window.jtLesson.section());
-async function tapAt(page, p, by) {
-  const q = toPage(p);
-  if (by === 'touch') await page.touchscreen.tap(q.x, q.y);
-  else await page.mouse.click(q.x, q.y);
-}
-async function waitSection(page, want, ms = 10000) {
-  const end = Date.now() + ms;
-  let got = await section(page);
-  while (got !== want && Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 100));
-    got = await section(page);
-  }
-  return got;
-}
-// The screen settles (art arrives, transitions end): the best match within a few seconds counts.
-async function matchScreen(page, browser, file, shotFile) {
-  let best = 1;
-  const end = Date.now() + 8000;
-  await new Promise((r) => setTimeout(r, 1200));
-  do {
-    await page.screenshot({ path: shotFile });
-    best = Math.min(best, await compareScreens(browser, file, shotFile));
-    if (best <= MAX_DIFFERENT) break;
-    await new Promise((r) => setTimeout(r, 500));
-  } while (Date.now() < end);
-  return best;
-}
-
 const server = await serve(site);
 const browser = await launchBrowser();
 try {
@@ -126,7 +78,7 @@ try {
     const got = await waitSection(page, sections[i]);
     check(got === sections[i], `${s.name}: section ${sections[i]}`, `page: ${got}`);
     if (s.shot !== false) {
-      const d = await matchScreen(page, browser, path.join(out, `desktop-${i}.png`), path.join(out, `web-${i}.png`));
+      const d = await matchScreen(page, browser, path.join(out, `desktop-${i}.png`), path.join(out, `web-${i}.png`), MAX_DIFFERENT);
       check(d <= MAX_DIFFERENT, `${s.name}: the page shows what the desktop shows`, `${(100 * d).toFixed(2)} % of pixels differ`);
     } else {
       await new Promise((r) => setTimeout(r, 600));
@@ -135,7 +87,7 @@ try {
   await page.close();
 
   // [2] sound
-  const sound = await openLesson(browser, base, true);
+  const sound = await openLesson(browser, base, { probe: true });
   const setBtn = { x: 770 + 76, y: 40 + 76 };
   const musik = { x: 750 + 76, y: 776 + 76 };
   const narator = { x: 750 + 76, y: 1176 + 76 };
@@ -196,7 +148,7 @@ try {
 
   // [3] start-up with nothing from the background, and a program that cannot load
   const bare = await openLesson(browser, `${base}?background=off&seed=${SEED}`);
-  const d = await matchScreen(bare, browser, path.join(out, 'desktop-0.png'), path.join(out, 'web-start.png'));
+  const d = await matchScreen(bare, browser, path.join(out, 'desktop-0.png'), path.join(out, 'web-start.png'), MAX_DIFFERENT);
   check(d <= MAX_DIFFERENT, 'home shows with only the start files', `${(100 * d).toFixed(2)} % of pixels differ`);
   await bare.close();
 
@@ -212,5 +164,4 @@ try {
   await browser.close();
   server.stop();
 }
-console.log(`web: ${passes} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+finish();

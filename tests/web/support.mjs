@@ -1,5 +1,5 @@
 // What the browser tests share: the static server, the browser, the screen comparison, the audio probe.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -84,4 +84,111 @@ export function audioProbe() {
     }
     return connect.call(this, target, ...rest);
   };
+}
+
+/// ok/not ok lines and the tally; finish() prints it and ends the process with the verdict.
+export function harness(name) {
+  let passes = 0;
+  let failures = 0;
+  return {
+    check(ok, what, detail = '') {
+      console.log(`${ok ? 'ok' : 'not ok'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
+      if (ok) passes++;
+      else failures++;
+      return ok;
+    },
+    finish() {
+      console.log(`${name}: ${passes} passed, ${failures} failed`);
+      process.exit(failures ? 1 : 0);
+    },
+  };
+}
+
+/// The stage at half size: no letterbox bars.
+export const VIEW = { width: 540, height: 960 };
+export const STAGE = { width: 1080, height: 1920 };
+
+/// Where a stage point lies in a page of the given size: the stage is scaled to fit and centred.
+export function stageToPage(p, view = VIEW) {
+  const s = Math.min(view.width / STAGE.width, view.height / STAGE.height);
+  return { x: (view.width - STAGE.width * s) / 2 + p.x * s, y: (view.height - STAGE.height * s) / 2 + p.y * s };
+}
+
+/// A new page with the lesson loaded and started (or failed); `probe` collects the audio output's levels.
+export async function openLesson(browser, url, { probe = false, view = VIEW } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(view);
+  if (probe) await page.evaluateOnNewDocument(audioProbe);
+  page.on('pageerror', (e) => console.log('# page error:', e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.jtLesson && window.jtLesson.phase !== 'loading', { timeout: 60000 });
+  return page;
+}
+
+export const section = (page) => page.evaluate(() => window.jtLesson.section());
+
+/// The program's own answer for a display path: {label, visible, x, y, w, h, text} or a field's value.
+export const probe = (page, path, name = '') => page.evaluate((p, n) => window.jtLesson.probe(p, n), path, name);
+
+/// Waits until the main stage shows the section; returns the section it shows at the end.
+export async function waitSection(page, want, ms = 10000) {
+  await page.waitForFunction((w) => window.jtLesson.section() === w, { timeout: ms, polling: 50 }, want).catch(() => {});
+  return section(page);
+}
+
+/// Waits until the object at a path has the label (and, with `visible`, a tappable size); returns
+/// what the program says of it at the end.
+export async function waitLabel(page, path, label, ms = 10000) {
+  await page.waitForFunction((p, l) => {
+    const o = window.jtLesson.probe(p);
+    return o.label === l && o.w > 0;
+  }, { timeout: ms, polling: 50 }, path, label).catch(() => {});
+  return probe(page, path);
+}
+
+/// Waits until the object at a path is shown with a size to tap; returns what the program says of it.
+export async function waitShown(page, path, ms = 10000) {
+  await page.waitForFunction((p) => {
+    const o = window.jtLesson.probe(p);
+    return o.visible && o.w > 0;
+  }, { timeout: ms, polling: 50 }, path).catch(() => {});
+  return probe(page, path);
+}
+
+/// Taps the centre of a stage rectangle (or a point) by touch or by mouse.
+export async function tapAt(page, r, by = 'mouse', view = VIEW) {
+  const q = stageToPage(r.w !== undefined ? { x: r.x + r.w / 2, y: r.y + r.h / 2 } : r, view);
+  if (by === 'touch') await page.touchscreen.tap(q.x, q.y);
+  else await page.mouse.click(q.x, q.y);
+}
+
+/// Taps the object at a display path where the program itself says it is; false when it draws nothing.
+export async function tapPath(page, path, by = 'mouse', view = VIEW) {
+  const o = await probe(page, path);
+  if (o.error || !(o.w > 0)) return false;
+  await tapAt(page, o, by, view);
+  return true;
+}
+
+export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/// The screen settles (art arrives, transitions end): the best match within a few seconds counts.
+export async function matchScreen(page, browser, file, shotFile, limit) {
+  let best = 1;
+  const end = Date.now() + 8000;
+  await pause(1200);
+  do {
+    await page.screenshot({ path: shotFile });
+    best = Math.min(best, await compareScreens(browser, file, shotFile));
+    if (best <= limit) break;
+    await pause(500);
+  } while (Date.now() < end);
+  return best;
+}
+
+/// The desktop program's scenario runner on a script; its standard output.
+export function runDesktop(desktop, script, args = []) {
+  const r = spawnSync(desktop, ['--headless', '--seed', '1', ...args, '--script', '-'], { input: script, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error('the desktop run failed: ' + r.stderr + r.stdout);
+  return r.stdout;
 }
