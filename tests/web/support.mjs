@@ -192,3 +192,51 @@ export function runDesktop(desktop, script, args = []) {
   if (r.status !== 0) throw new Error('the desktop run failed: ' + r.stderr + r.stdout);
   return r.stdout;
 }
+
+/// A page screenshot against the desktop's stage in a letterboxed window: the share of pixels that
+/// differ clearly inside `rect` (the desktop's stage drawn at that size), and the share of pixels
+/// outside it, a margin of `edge` pixels left out, that are not the bars' black.
+export async function compareLetterbox(browser, stageFile, shotFile, rect, edge = 2) {
+  const page = await browser.newPage();
+  try {
+    const a = 'data:image/png;base64,' + fs.readFileSync(stageFile).toString('base64');
+    const b = 'data:image/png;base64,' + fs.readFileSync(shotFile).toString('base64');
+    return await page.evaluate(async (a, b, r, edge) => {
+      const load = (src) => new Promise((ok, no) => { const i = new Image(); i.onload = () => ok(i); i.onerror = no; i.src = src; });
+      const [ia, ib] = await Promise.all([load(a), load(b)]);
+      const W = ib.naturalWidth, H = ib.naturalHeight;
+      const shot = new OffscreenCanvas(W, H).getContext('2d');
+      shot.drawImage(ib, 0, 0);
+      const pb = shot.getImageData(0, 0, W, H).data;
+      const stage = new OffscreenCanvas(W, H).getContext('2d');
+      stage.imageSmoothingQuality = 'high';
+      stage.drawImage(ia, r.x, r.y, r.w, r.h);
+      const pa = stage.getImageData(0, 0, W, H).data;
+      let inside = 0, differ = 0, outside = 0, lit = 0;
+      for (let y = 0; y < H; y++) {
+        for (let x = 0; x < W; x++) {
+          const i = 4 * (y * W + x);
+          const near = x > r.x - edge && x < r.x + r.w + edge && y > r.y - edge && y < r.y + r.h + edge;
+          const within = x > r.x + edge && x < r.x + r.w - edge && y > r.y + edge && y < r.y + r.h - edge;
+          if (within) {
+            inside++;
+            if (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]) > 60) differ++;
+          } else if (!near) {
+            outside++;
+            if (pb[i] + pb[i + 1] + pb[i + 2] > 30) lit++;
+          }
+        }
+      }
+      return { differ: differ / Math.max(inside, 1), bars: lit / Math.max(outside, 1), outside };
+    }, a, b, rect, edge);
+  } finally {
+    await page.close();
+  }
+}
+
+/// The stage's rectangle in a page of the given size.
+export function stageRect(view) {
+  const s = Math.min(view.width / STAGE.width, view.height / STAGE.height);
+  const w = STAGE.width * s, h = STAGE.height * s;
+  return { x: (view.width - w) / 2, y: (view.height - h) / 2, w, h };
+}
