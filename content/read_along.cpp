@@ -1,5 +1,8 @@
 #include "content/read_along.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/stage.h"
 #include "engine/stepped.h"
 
@@ -29,6 +32,7 @@ public:
     void step(double) override {
         if (!ownerGone()) r_.step();
     }
+    double dueInMs() const override { return r_.due_; }
     void run(bool on) { setActive(on); }
 
 private:
@@ -144,7 +148,24 @@ size_t ReadAlong::spokenLines() const {
     return sentence_ && t ? t->sentences()[*sentence_].boxes.size() : 0;
 }
 
+// What is shown changes only where the sign's waves step, a sentence starts or the narration ends.
+double ReadAlong::nextChange(double positionMs) const {
+    double next = (std::floor(positionMs / kSignStepMs) + 1) * kSignStepMs;
+    if (const NarrationTiming* t = timingOf(file_)) {
+        if (positionMs < t->lengthMs()) next = std::min(next, t->lengthMs());
+        for (const TimedSentence& s : t->sentences())
+            if (s.startMs > positionMs) {
+                next = std::min(next, s.startMs);
+                break;
+            }
+    }
+    return next - positionMs;
+}
+
 void ReadAlong::step() {
+    // Until the sound is heard, its start is looked for a few times a second (its decoding wakes the
+    // host too); unheard and switched off, nothing shows.
+    due_ = kSignStepMs;
     if (playback_ == 0) return;
     std::optional<size_t> now;
     Stage* stage = owner_.stage();
@@ -159,6 +180,7 @@ void ReadAlong::step() {
     } else if (at >= 0 && (!narrator_.on || narrator_.on())) {
         if (const NarrationTiming* t = timingOf(file_)) now = t->sentenceAt(at);
         heardAt = at;
+        due_ = nextChange(at);
     }
     sign(heardAt);
     if (now != sentence_) {

@@ -84,6 +84,7 @@ private:
     };
 
     void step();
+    double nextChange(double positionMs) const;
     void show(std::optional<size_t> sentence);
     void sign(double positionMs);
     void light(const NarrationTiming& t, size_t sentence);
@@ -104,6 +105,7 @@ private:
     bool heard_ = false;  // the device has reported a position of the playback
     std::optional<size_t> sentence_;
     bool speaking_ = false;
+    double due_ = 0;  // ms after the last step at which what is shown changes next
     WeakRef<Clip> sign_;
     WeakRef<Clip> speaker_;
     std::unique_ptr<Cover> cover_;

@@ -192,9 +192,10 @@ void Stage::advanceClips() {
     }
 }
 
-bool Stage::moving() const {
-    return std::any_of(stepped_.begin(), stepped_.end(), [](const Stepped* s) { return !s->followsOnly(); }) ||
-           anyClipMoves(this);
+double Stage::msUntilMoving() const {
+    double due = kNeverDue;
+    for (const Stepped* s : stepped_) due = std::min(due, s->dueInMs());
+    return due > 0 && anyClipMoves(this) ? 0 : due;
 }
 
 void Stage::turn(double elapsedMs, bool advanceFrames) {

@@ -22,11 +22,11 @@
 #include "engine/display_object.h"
 #include "engine/files.h"
 #include "engine/sound.h"
+#include "engine/stepped.h"
 
 namespace jt {
 
 class Clip;
-class Stepped;
 
 inline constexpr double kStageWidth = 1080;
 inline constexpr double kStageHeight = 1920;
@@ -93,10 +93,14 @@ public:
     void turn(double elapsedMs, bool advanceFrames = true);
     /// The number of the turn running now, or of the last one between turns.
     uint64_t turnCount() const { return turn_; }
-    /// Whether the next turn would move anything by itself: a clip playing on more than one frame, a
-    /// clip not entered yet, or a timer or tween running (not one that only follows others). A host may leave a stage that does not move
-    /// unturned until something comes from outside (input, a finished read or sound).
-    bool moving() const;
+    /// Milliseconds after the last turn at which a turn would next move anything by itself: 0 while a
+    /// clip plays on more than one frame or is not entered yet, or a tween runs; the time to the next
+    /// due timer tick or read-along change; kNeverDue when nothing would (what only follows others
+    /// does not count). A host may leave the stage unturned until then, or until something comes from
+    /// outside (input, a finished read or sound).
+    double msUntilMoving() const;
+    /// Whether the next turn would move anything by itself.
+    bool moving() const { return msUntilMoving() <= 0; }
 
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, kStageWidth, kStageHeight}; }
     Stage* asStage() override { return this; }

@@ -2,6 +2,7 @@
 // What the stage steps by elapsed time on every loop turn (timers and tweens), tied to an owner: once
 // the owner is removed, nothing of it is stepped or called again.
 
+#include <limits>
 #include <memory>
 
 #include "engine/weak_ref.h"
@@ -11,6 +12,9 @@ namespace jt {
 class DisplayObject;
 class Stage;
 
+/// A due time that never comes: nothing is due.
+inline constexpr double kNeverDue = std::numeric_limits<double>::infinity();
+
 /// Something the stage steps by elapsed milliseconds each loop turn while it is active.
 class Stepped {
 public:
@@ -19,6 +23,9 @@ public:
     /// True for one that only follows what others change (a position, a visibility) and so changes
     /// nothing on a stage where nothing else moves: it does not keep the stage moving.
     virtual bool followsOnly() const { return false; }
+    /// Milliseconds after its last step at which a step would next change something by itself: 0 for
+    /// every step (the default), kNeverDue for one that only follows what others change.
+    virtual double dueInMs() const { return followsOnly() ? kNeverDue : 0; }
 
 protected:
     explicit Stepped(DisplayObject& owner);

@@ -1,5 +1,7 @@
 #include "engine/timer.h"
 
+#include <algorithm>
+
 namespace jt {
 
 void Timer::start() {
@@ -12,6 +14,11 @@ void Timer::stop() {
     running_ = false;
     gathered_ = 0;
     setActive(false);
+}
+
+double Timer::dueInMs() const {
+    if (!running_ || delay_ <= 0 || ownerGone()) return kNeverDue;
+    return std::max(0.0, delay_ - gathered_);
 }
 
 void Timer::step(double elapsedMs) {

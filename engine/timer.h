@@ -20,6 +20,8 @@ public:
     void stop();
     bool running() const { return running_; }
     void step(double elapsedMs) override;
+    /// The time left to the next tick; never while stopped.
+    double dueInMs() const override;
 
 private:
     double delay_;

@@ -146,15 +146,15 @@ bool FrameLoop::step() {
 }
 
 int FrameLoop::msUntilDue() const {
-    if (still_) return -1;
     double now = nowMs();
+    if (still_) return std::isfinite(wakeAt_) ? int(std::ceil(std::max(0.0, wakeAt_ - now))) : -1;
     return nextTick_ > now ? int(std::ceil(nextTick_ - now)) : 0;
 }
 
 void FrameLoop::waitUntilDue() const {
     int ms = msUntilDue();
     // A still loop still looks a few times a second at what no event tells (an ending signal).
-    SDL_WaitEventTimeout(nullptr, ms < 0 ? kStillLookMs : ms);
+    SDL_WaitEventTimeout(nullptr, ms < 0 ? kStillLookMs : std::min(ms, kStillLookMs));
 }
 
 // Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
@@ -184,12 +184,15 @@ void FrameLoop::wake() {
     nextTick_ = nowMs();
 }
 
-// A turn that moved nothing and drew nothing, on a stage that would not move by itself, with no art on
-// its way: the loop sleeps until an event comes. Start-up is never still (the sound device opens at
-// its end).
+// A turn that moved nothing and drew nothing, on a stage that would not move by itself before the next
+// tick, with no art on its way: the loop sleeps until an event comes or the stage is due (a timer's
+// tick, the read-along's next sentence). Start-up is never still (the sound device opens at its end).
 void FrameLoop::settle(bool drew, bool ticked) {
-    still_ = ticked && !drew && startup_.over() && renderer_->pendingWork() == 0 && !renderer_->workReady() &&
-             !stage_->moving();
+    bool quiet = ticked && !drew && startup_.over() && renderer_->pendingWork() == 0 && !renderer_->workReady();
+    double due = quiet ? stage_->msUntilMoving() : 0;
+    still_ = due > kFrameMs;
+    wakeAt_ = still_ ? lastTurn_ + due : kNeverDue;
+    slept_ = still_ && std::isfinite(due) ? due : 0;
 }
 
 // Window events: size, exposure, the render device. Minimising, focus and the background reach the
@@ -229,9 +232,12 @@ void FrameLoop::inputEvent(const SDL_Event& ev) {
 // Step 2: the stage turns at 30 Hz, timers and tweens by the time elapsed since the last turn.
 bool FrameLoop::turnIfDue() {
     double now = times_.eventsEnd;
-    if (still_) return false;
+    if (still_ && now < wakeAt_) return false;
+    wake();
     if (now < nextTick_) return false;
-    double elapsed = std::min(now - lastTurn_, kLongestTurnMs);
+    // The time slept towards a due timer is the stage's; only a stall beyond it is cut.
+    double elapsed = std::min(now - lastTurn_, kLongestTurnMs + slept_);
+    slept_ = 0;
     lastTurn_ = now;
     // Away, the clock goes on but the stage holds: nothing jumps when the pupil comes back.
     if (!presence_->paused()) stage_->turn(elapsed);

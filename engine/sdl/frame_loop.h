@@ -8,8 +8,9 @@
 //   4. present what was drawn;
 //   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
 //   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
-// No step blocks: waiting is the runner's (waitUntilDue). A still stage (nothing plays, no timer or
-// tween runs, nothing changed on screen, no art on its way) is not turned until an event comes.
+// No step blocks: waiting is the runner's (waitUntilDue). A still stage (nothing plays, no tween runs,
+// nothing changed on screen, no art on its way) is not turned until an event comes or it is due by
+// itself (a timer's next tick).
 
 #include <atomic>
 #include <functional>
@@ -100,7 +101,9 @@ private:
     double nextTick_ = 0;
     bool quit_ = false;
     bool inputArrived_ = false;  // this turn's events may have changed the picture
-    bool still_ = false;         // nothing moves: no turn until an event comes
+    bool still_ = false;         // nothing moves: no turn until an event comes or wakeAt_
+    double wakeAt_ = kNeverDue;  // when a still stage is due by itself (a timer), in nowMs() time
+    double slept_ = 0;           // the time a still stage was left to sleep towards wakeAt_
 };
 
 }  // namespace jt::sdl

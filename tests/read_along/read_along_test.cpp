@@ -11,6 +11,7 @@
 
 #include "content/narration_timing.h"
 #include "engine/graphics.h"
+#include "engine/render.h"
 #include "screen/stage_link.h"
 #include "tests/support/lesson_fixture.h"
 #include "tools/measure/text_fit.h"
@@ -237,6 +238,51 @@ TEST_F(ReadAlongTest, APanelShowsItsSpeakingSignWhileItsNarrationIsHeard) {
     at(timingOf(JT_ASSETS_DIR, "mp3/AI-Hidung_0.mp3").lengthMs() + 100);
     EXPECT_EQ(field("subScreen", "speaking"), "false");
     EXPECT_EQ(clip("subScreen.@mcSpeakingSign")->currentFrame(), 1);
+}
+
+/// What the tree shows, as one line per drawing: pictures, texts and fills with their place and alpha.
+class PictureLog final : public Renderer {
+public:
+    void drawImage(const Image& i, const Transform& t, double a) override { add(i.path(), t, a); }
+    void drawText(const TextField& f, const Transform& t, double a) override { add(f.text(), t, a); }
+    void drawFill(const Fill& f, const Transform& t, double a) override { add(std::to_string(f.color()), t, a); }
+    void pushClip(const Rect& r) override { add("clip", Transform{r.x, r.y, r.w, r.h}, 1); }
+    void popClip() override { add("pop", Transform{}, 1); }
+    std::string text;
+
+private:
+    void add(const std::string& what, const Transform& t, double a) {
+        text += what + " " + std::to_string(t.tx) + " " + std::to_string(t.ty) + " " + std::to_string(t.sx) + " " +
+                std::to_string(t.sy) + " " + std::to_string(a) + "\n";
+    }
+};
+
+// A host may leave the stage unturned until it says it is due: while the home guide speaks, it is due
+// only where the sign's waves step or a sentence starts, and nothing changes on screen before then.
+TEST_F(ReadAlongTest, WhileTheGuideSpeaksTheStageIsDueOnlyWhenWhatItShowsChanges) {
+    startHome();
+    auto picture = [&] {
+        PictureLog log;
+        renderTree(host.stage(), log);
+        return log.text;
+    };
+    std::string shown = picture();
+    double quietUntil = 0;
+    int changes = 0, turns = 0, sleepy = 0;
+    for (; turns < 8 * 30; ++turns) {
+        frames(1);
+        if (std::string now = picture(); now != shown) {
+            EXPECT_GE(host.now() + 1e-6, quietUntil) << "a change at " << host.now() << " ms, before the due time";
+            shown = now;
+            ++changes;
+        }
+        double due = host.stage().msUntilMoving();
+        quietUntil = host.now() + due;
+        if (due > kFrameMs) ++sleepy;
+    }
+    ASSERT_EQ(field("pageHome", "speaking"), "true") << "the guide speaks all along";
+    EXPECT_GE(changes, 20) << "the sign steps four times a second";
+    EXPECT_GE(sleepy, turns / 2) << "most turns are followed by a stretch the stage need not be turned";
 }
 
 // [SECTION] listen again

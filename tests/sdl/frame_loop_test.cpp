@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/graphics.h"
+#include "engine/timer.h"
 
 namespace jt::sdl {
 namespace {
@@ -90,6 +91,44 @@ TEST(FrameLoop, AStillStageIsNotTurnedUntilAnEventComes) {
     pushPress(10, 10);
     ASSERT_TRUE(loop.step());
     EXPECT_EQ(loop.stage().turnCount(), turns + 1) << "the event wakes the stage at once";
+}
+
+// Between two ticks of a slow timer the loop sleeps once, until the tick is due, and the tick comes in
+// the turn it wakes for: the time slept counts for the timer in full.
+TEST(FrameLoop, AStageWithOnlyASlowTimerSleepsUntilItsTick) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    FrameLoop loop(config);
+    std::unique_ptr<Timer> timer;
+    int ticks = 0;
+    ASSERT_TRUE(loop.open([&](Stage& s) {
+        auto* fill = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920)));
+        // Each tick changes the picture, as the panels' timers do.
+        timer = std::make_unique<Timer>(*fill, 600, [fill, &ticks] {
+            fill->setAlpha(fill->alpha() == 1 ? 0.5 : 1);
+            ++ticks;
+        });
+        timer->start();
+        return true;
+    }));
+    std::vector<int> sleepsBeforeTick;
+    int sleeps = 0;
+    while (ticks < 4) {
+        uint64_t turns = loop.stage().turnCount();
+        int before = ticks;
+        ASSERT_TRUE(loop.step());
+        if (ticks != before) {
+            sleepsBeforeTick.push_back(sleeps);
+            sleeps = 0;
+        } else if (loop.stage().turnCount() != turns && loop.msUntilDue() > kFrameMs) {
+            ++sleeps;
+        }
+        loop.waitUntilDue();
+    }
+    // The first tick may come during start-up, which is never still.
+    EXPECT_EQ(std::vector<int>(sleepsBeforeTick.begin() + 2, sleepsBeforeTick.end()), (std::vector<int>{1, 1}));
 }
 
 }  // namespace
