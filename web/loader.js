@@ -195,8 +195,12 @@
       if (e !== 'unwind') return fail(CANNOT_LOAD, String(e));
     }
     if (state.phase !== 'running' && state.phase !== 'ended') {
+      // The program's own line names the broken file; the page's line names it too, for the teacher.
       const last = state.log.length ? state.log[state.log.length - 1] : '';
-      return fail('Pelajaran tidak dapat dimulai: berkas pelajaran di server rusak atau tidak lengkap.', last);
+      const quoted = [...last.matchAll(/'([^']+)'/g)].map((m) => m[1]).filter((q) => q !== ASSETS);
+      const file = state.missing[0] || quoted[quoted.length - 1];
+      return fail('Pelajaran tidak dapat dimulai: berkas pelajaran di server rusak atau tidak lengkap' +
+        (file ? ` (${file}).` : '.'), last);
     }
 
     // The browser stops frame callbacks in a hidden tab: one turn now lets the lesson see it and

@@ -155,6 +155,20 @@ export async function waitShown(page, path, ms = 10000) {
   return probe(page, path);
 }
 
+/// Waits until the object at a path has stopped moving (an intro's tweens have ended): the same
+/// stage bounds over a few readings a tenth of a second apart.
+export async function waitStill(page, path, ms = 10000) {
+  await page.waitForFunction((p) => {
+    const o = window.jtLesson.probe(p);
+    const now = `${o.x} ${o.y} ${o.w} ${o.h}`;
+    const seen = (window.__jtStill ||= {});
+    const t = performance.now();
+    if (!(o.w > 0) || !seen[p] || seen[p].at !== now) seen[p] = { at: now, since: t };
+    return t - seen[p].since >= 300;
+  }, { timeout: ms, polling: 100 }, path).catch(() => {});
+  return probe(page, path);
+}
+
 /// Taps the centre of a stage rectangle (or a point) by touch or by mouse.
 export async function tapAt(page, r, by = 'mouse', view = VIEW) {
   const q = stageToPage(r.w !== undefined ? { x: r.x + r.w / 2, y: r.y + r.h / 2 } : r, view);
