@@ -18,6 +18,7 @@
 #include "app/screenshot.h"
 #include "engine/sdl/asset_read.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/startup_watch.h"
 
 #ifndef JT_VERSION
 #define JT_VERSION "unknown"
@@ -75,6 +76,7 @@ int runHeadless(const app::Options& o, const fs::path& assets) {
 }  // namespace
 
 JT_ENTRY(int argc, char** argv) {
+    sdl::startupMark("main");
     std::string error;
     auto parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) return refuse(error);
@@ -94,7 +96,9 @@ JT_ENTRY(int argc, char** argv) {
 
     installAssetReader(&sdl::readAssetRW);  // every asset through SDL (an Android package's too)
     // A broken library stops start-up before any window opens.
+    sdl::startupMark("library load");
     auto lesson = app::loadLesson(assets, error);
+    sdl::startupMark("library loaded");
     if (!lesson) {
         std::cerr << "jelajah-tubuh: broken assets in '" << assets.string() << "': " << error << "\n";
         return 1;

@@ -100,7 +100,9 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     services.trace = writeTrace;
     services.random = [r = random_.get()] { return r->next(); };
     stage_ = std::make_unique<Stage>(std::move(services));
+    startupMark("populate");
     if (!populate(*stage_)) return false;
+    startupMark("populated");
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
     presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
                                                            .resume =
@@ -241,6 +243,7 @@ bool FrameLoop::turnIfDue() {
     lastTurn_ = now;
     // Away, the clock goes on but the stage holds: nothing jumps when the pupil comes back.
     if (!presence_->paused()) stage_->turn(elapsed);
+    if (!startup_.over()) startupMark("stage turned");
     if (stage_->exitRequested()) return true;
     ahead_.turned();
     nextTick_ += kFrameMs;
@@ -255,6 +258,8 @@ bool FrameLoop::draw() {
     renderer_->beginFrame(letterbox_);
     renderTree(*stage_, *renderer_);
     bool drew = renderer_->endFrame();
+    if (!startup_.over() && startupTimesOn())
+        startupMark(std::string("frame recorded") + (drew ? ", drawn" : "") + (renderer_->complete() ? ", whole" : ""));
     times_.drawEnd = nowMs();
     return drew;
 }
@@ -262,6 +267,7 @@ bool FrameLoop::draw() {
 // Step 4.
 void FrameLoop::present() {
     SDL_RenderPresent(window_->renderer());
+    if (!startup_.over()) startupMark("frame presented");
     startup_.presented(nowMs());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/raster.h"
 
 #include "engine/sdl/asset_read.h"
+#include "engine/sdl/startup_watch.h"
 #include "engine/sdl/web_work.h"
 
 #include <SDL.h>
@@ -10,9 +11,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace jt::sdl {
 namespace {
@@ -52,6 +57,197 @@ bool pngSize(SDL_RWops* rw, int64_t& w, int64_t& h) {
 
 }  // namespace
 
+namespace {
+
+// [SECTION] large SVGs in bands
+
+// A large picture is rasterised in horizontal bands at once, each band on a thread of its own: the
+// same document seen through a viewBox of just its rows, at the same scale, so the bands meet
+// without a seam (at most one step of anti-aliasing differs along a band's edge).
+constexpr int64_t kBandFromPixels = int64_t(1) << 18;  // pictures from a quarter megapixel
+constexpr int64_t kBandPixels = int64_t(1) << 17;      // bands of at least an eighth
+constexpr int kMostBands = 4;
+
+// The root <svg ...> tag, with the numbers bands are made from; ok false when the document's root
+// is not a plain one of user units (then it is rasterised whole).
+struct SvgRoot {
+    bool ok = false;
+    size_t begin = 0, end = 0;  // the tag, '<' to '>' inclusive
+    std::string otherAttributes;
+    double vbX = 0, vbY = 0, vbW = 0, vbH = 0;
+    double viewportScale = 1;  // the viewport's width over the viewBox's: the parser's own scale
+};
+
+bool parseNumbers(const std::string& text, double* out, int count) {
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        char* after = nullptr;
+        out[i] = std::strtod(p, &after);
+        if (after == p) return false;
+        p = after;
+    }
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    return *p == '\0';
+}
+
+// A width or height in user units ("1080" or "1080px"); false for one in other units or percent.
+bool userLength(const std::string& text, double* out) {
+    std::string t = text;
+    if (t.size() > 2 && t.compare(t.size() - 2, 2, "px") == 0) t.resize(t.size() - 2);
+    return parseNumbers(t, out, 1) && *out > 0;
+}
+
+SvgRoot findSvgRoot(const std::string& doc) {
+    SvgRoot root;
+    size_t at = doc.find("<svg");
+    if (at == std::string::npos || at + 4 >= doc.size() || !std::isspace((unsigned char)doc[at + 4])) return root;
+    root.begin = at;
+    size_t p = at + 4;
+    double width = 0, height = 0;
+    bool viewBox = false;
+    while (true) {
+        while (p < doc.size() && std::isspace((unsigned char)doc[p])) ++p;
+        if (p >= doc.size() || doc[p] == '/') return root;  // cut short, or an empty document
+        if (doc[p] == '>') break;
+        size_t eq = doc.find('=', p);
+        if (eq == std::string::npos || eq + 1 >= doc.size()) return root;
+        std::string name = doc.substr(p, eq - p);
+        while (!name.empty() && std::isspace((unsigned char)name.back())) name.pop_back();
+        char quote = doc[eq + 1];
+        if (quote != '"' && quote != '\'') return root;
+        size_t close = doc.find(quote, eq + 2);
+        if (close == std::string::npos) return root;
+        std::string value = doc.substr(eq + 2, close - eq - 2);
+        if (name == "viewBox") {
+            double v[4];
+            if (!parseNumbers(value, v, 4) || v[2] <= 0 || v[3] <= 0) return root;
+            root.vbX = v[0], root.vbY = v[1], root.vbW = v[2], root.vbH = v[3];
+            viewBox = true;
+        } else if (name == "width") {
+            if (!userLength(value, &width)) return root;
+        } else if (name == "height") {
+            if (!userLength(value, &height)) return root;
+        } else if (name == "preserveAspectRatio") {
+            return root;  // another fit than the whole's would have
+        } else {
+            root.otherAttributes += " " + doc.substr(p, close + 1 - p);
+        }
+        p = close + 1;
+    }
+    root.end = p;
+    if (!viewBox) return root;
+    // The viewport must have the viewBox's proportions, or the whole would be fitted inside it.
+    if (width > 0 && height > 0 && std::abs(width / height - root.vbW / root.vbH) > 1e-6 * (root.vbW / root.vbH))
+        return root;
+    if (width > 0) root.viewportScale = width / root.vbW;
+    root.ok = true;
+    return root;
+}
+
+SDL_Surface* rasteriseSvgText(const std::string& doc, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), int(doc.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
+}
+
+// How many bands a picture of w x h takes here: one (whole) for small pictures, without threads or
+// with one core.
+int bandsFor(int w, int h) {
+    if (!kWorkerThreads) return 1;
+    int64_t pixels = int64_t(w) * h;
+    if (pixels < kBandFromPixels) return 1;
+    int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return int(std::clamp<int64_t>(pixels / kBandPixels, 1, std::min(kMostBands, cores)));
+}
+
+// The whole picture at w x h from its bands, in ARGB; null when a band came out at another size than
+// its rows (the caller then rasterises it whole).
+SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, int h, int bands) {
+    // The same scale as the whole would take: the picture fitted into w x h. Each band keeps the
+    // viewport's own scale too, which the parser flattens curves and strokes at.
+    double scale = std::min(double(w) / root.vbW, double(h) / root.vbH);
+    if (std::abs(root.vbW * scale - w) > 0.5 || std::abs(root.vbH * scale - h) > 0.5) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    std::string before = doc.substr(0, root.begin), after = doc.substr(root.end + 1);
+    std::vector<char> failed(size_t(bands), 0);
+    auto band = [&](int k) {
+        int y0 = int(int64_t(h) * k / bands), y1 = int(int64_t(h) * (k + 1) / bands);
+        char box[200];
+        double userY = root.vbY + y0 / scale, userH = (y1 - y0) / scale, vs = root.viewportScale;
+        std::snprintf(box, sizeof box, " width=\"%.17g\" height=\"%.17g\" viewBox=\"%.17g %.17g %.17g %.17g\">",
+                      vs * root.vbW, vs * userH, root.vbX, userY, root.vbW, userH);
+        SDL_Surface* s = rasteriseSvgText(before + "<svg" + root.otherAttributes + box + after, w, y1 - y0);
+        SDL_Surface* argb = s && s->format->format != SDL_PIXELFORMAT_ARGB8888
+                                ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)
+                                : s;
+        if (argb != s) SDL_FreeSurface(s);
+        if (!argb || argb->w < w || argb->h < y1 - y0) {
+            failed[size_t(k)] = 1;
+        } else {
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(static_cast<char*>(out->pixels) + ptrdiff_t(y) * out->pitch,
+                            static_cast<const char*>(argb->pixels) + ptrdiff_t(y - y0) * argb->pitch, size_t(w) * 4);
+        }
+        if (argb) SDL_FreeSurface(argb);
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < bands; ++k)
+        helpers.emplace_back([&band, k] {
+            band(k);
+            SDL_TLSCleanup();
+        });
+    band(0);
+    for (auto& t : helpers) t.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here; a picture of
+// the box's size is only converted (off the main thread: a texture of the renderer's own format is
+// a plain copy).
+SDL_Surface* toBox(SDL_Surface* s, int w, int h, std::string* error) {
+    if (s->w == w && s->h == h) {
+        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) *error = std::string("cannot convert: ") + SDL_GetError();
+        return argb;
+    }
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (!out) *error = std::string("cannot scale: ") + SDL_GetError();
+    return out;
+}
+
+SDL_Surface* rasteriseSvg(const std::string& doc, int w, int h, std::string* error) {
+    int bands = bandsFor(w, h);
+    if (bands > 1) {
+        SvgRoot root = findSvgRoot(doc);
+        if (root.ok)
+            if (SDL_Surface* s = rasteriseBands(doc, root, w, h, bands)) return s;
+    }
+    SDL_Surface* s = rasteriseSvgText(doc, w, h);
+    if (!s) {
+        *error = std::string("cannot read: ") + IMG_GetError();
+        return nullptr;
+    }
+    return toBox(s, w, h, error);
+}
+
+}  // namespace
+
 SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error) {
     std::string why;
     SDL_RWops* rw = openAsset(file, AssetKind::Picture, &why);
@@ -81,31 +277,20 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
         *error = "cannot read: not an SVG document";
         return nullptr;
     }
-    SDL_Surface* s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    if (svg) {
+        std::string doc(size_t(std::max<Sint64>(bytes, 0)), '\0');
+        size_t got = doc.empty() ? 0 : SDL_RWread(rw, doc.data(), 1, doc.size());
+        SDL_RWclose(rw);
+        doc.resize(got);
+        return rasteriseSvg(doc, w, h, error);
+    }
+    SDL_Surface* s = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!s) {
         *error = std::string("cannot read: ") + IMG_GetError();
         return nullptr;
     }
-    if (s->w == w && s->h == h) {
-        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-        // Converted here, off the main thread: a texture of the renderer's own format is a plain copy.
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (!argb) *error = std::string("cannot convert: ") + SDL_GetError();
-        return argb;
-    }
-    // Bitmaps (and SVGs whose proportions differ from the box) are stretched once, here.
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (out && SDL_SoftStretchLinear(src, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    if (src) SDL_FreeSurface(src);
-    if (!out) *error = std::string("cannot scale: ") + SDL_GetError();
-    return out;
+    return toBox(s, w, h, error);
 }
 
 void SurfaceFree::operator()(SDL_Surface* s) const {
@@ -138,7 +323,10 @@ uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
         [file = std::move(file), w, h]() -> std::optional<Raster> {
             if (!webFileReady(file)) return std::nullopt;  // in the browser: not fetched yet
             Raster r;
+            bool timed = startupTimesOn();
+            if (timed) startupMark("raster " + file + " " + std::to_string(w) + "x" + std::to_string(h));
             r.surface.reset(rasteriseArt(file, w, h, &r.error));
+            if (timed) startupMark("rastered " + file);
             return r;
         },
         priority);
@@ -176,6 +364,7 @@ struct TextRasterThread::Fonts {
     Raster render(const TextRequest& q) {
         if (!started) {
             started = true;
+            startupMark("ttf init");
             ttf = TTF_Init() == 0;
             if (!ttf) ttfError = TTF_GetError();
         }
@@ -189,6 +378,7 @@ struct TextRasterThread::Fonts {
             r.error = std::string("cannot open: ") + TTF_GetError();
             return r;
         }
+        if (startupTimesOn()) startupMark("text " + q.text.substr(0, 20));
         TTF_SetFontWrappedAlign(f, q.align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                    : q.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);

@@ -21,9 +21,9 @@ inline constexpr size_t kMaxSvgBytes = size_t(1) << 20;
 /// would take 64 MB or more).
 inline constexpr int64_t kMaxBitmapPixels = int64_t(4096) * 4096;
 
-/// Reads an SVG (rasterised at w x h) or a bitmap (decoded, then stretched to w x h) into a new
-/// ARGB surface; null with "cannot open: why" or the like in *error when the file is missing,
-/// unreadable or over the size limits above.
+/// Reads an SVG (rasterised at w x h; a large one in bands at once, on threads of its own) or a bitmap
+/// (decoded, then stretched to w x h) into a new ARGB surface; null with "cannot open: why" or the
+/// like in *error when the file is missing, unreadable or over the size limits above.
 /// Safe on any thread once SDL_image's decoders are loaded (IMG_Init).
 SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/startup_watch.h"
 #include "engine/sdl/window_icon.h"
 
 #if defined(_WIN32)
@@ -81,7 +82,9 @@ std::unique_ptr<Window> Window::open(const AppConfig& config, std::string* why) 
     };
     const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
     bool driverAsked = askedDriver && *askedDriver;
+    startupMark("sdl init");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    startupMark("sdl started");
     if (!driverAsked && !videoDriverShows(SDL_GetCurrentVideoDriver()))
         return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -93,10 +96,12 @@ std::unique_ptr<Window> Window::open(const AppConfig& config, std::string* why) 
     w->window_ = SDL_CreateWindow(config.title.c_str(), first.placed ? first.x : int(SDL_WINDOWPOS_CENTERED),
                                   first.placed ? first.y : int(SDL_WINDOWPOS_CENTERED), first.w, first.h, flags);
     if (!w->window_) return fail(SDL_GetError());
+    startupMark("window made");
     w->fit_ = std::make_unique<FirstWindowFit>(w->window_, usable, first);
     // Without it the window keeps what the desktop lends it; nothing else depends on it.
     setWindowIcon(w->window_, nullptr);
     w->renderer_ = createRenderer(w->window_, config.renderer);
+    startupMark("renderer made");
     if (!w->renderer_) return fail(SDL_GetError());
     return w;
 }

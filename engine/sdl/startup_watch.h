@@ -5,8 +5,16 @@
 // the first art is reported whenever it comes.
 
 #include <functional>
+#include <string>
 
 namespace jt::sdl {
+
+/// Whether start-up timing lines are wanted: JT_STARTUP_TIMES is set (and not "0").
+bool startupTimesOn();
+/// With start-up timing on, one line on stderr: "startup <ms> <what>", in milliseconds since the
+/// launcher's spawn (JT_T0_NS, the monotonic clock in nanoseconds) or else since the first mark.
+/// Any thread.
+void startupMark(const std::string& what);
 
 class StartupWatch {
 public:
