@@ -148,6 +148,8 @@ bool FrameLoop::step() {
 }
 
 int FrameLoop::msUntilDue() const {
+    // Art that waits to be copied into textures goes on at once, a band a turn.
+    if (renderer_ && renderer_->uploading()) return 0;
     double now = nowMs();
     if (still_) return std::isfinite(wakeAt_) ? int(std::ceil(std::max(0.0, wakeAt_ - now))) : -1;
     return nextTick_ > now ? int(std::ceil(nextTick_ - now)) : 0;

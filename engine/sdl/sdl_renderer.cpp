@@ -15,8 +15,8 @@ namespace {
 
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
-// A frame that asked for new text waits this long for it before drawing what it has.
-constexpr double kTextWaitMs = 8;
+// A held frame is not drawn: it uploads this many times the bytes of a drawn one.
+constexpr size_t kHeldUploadFactor = 4;
 
 int toPixels(double v) { return int(std::lround(v)); }
 
@@ -50,8 +50,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& r : arrived_)
-        if (r.surface) SDL_FreeSurface(r.surface);
+    dropUploads();
     for (auto& r : pool_.take())
         if (r.surface) SDL_FreeSurface(r.surface);
     for (auto& r : textThread_.take())
@@ -61,6 +60,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::dropTextures() {
     // Pieces in progress are dropped on arrival: their file is no longer known.
+    dropUploads();
     art_.clear();
     tickets_.clear();
     shownAt_.clear();
@@ -107,7 +107,6 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
         redraw_ = true;
     lb_ = letterbox;
     commands_.clear();
-    textQueued_ = false;
     complete_ = true;
     blanks_ = 0;
     pictures_ = 0;
@@ -140,20 +139,16 @@ bool SdlRenderer::endFrame() {
     return true;
 }
 
+// Text is not waited for either: a frame whose text is not made yet is held back like one whose art
+// is not, and the text thread wakes the loop when it is done.
 void SdlRenderer::resolveTexts() {
-    if (textQueued_) {
-        // Text is quick to make: a frame that asked for some gives it a moment, so a changed text
-        // shows at once, but never waits long for it.
-        textThread_.wait(kTextWaitMs);
-        takeTexts();
-    }
     for (Command& c : commands_)
         if (c.kind == Command::Kind::Text) resolveText(c);
 }
 
 // A frame with pictures or texts that have nothing to show yet is not drawn while the one on screen
 // can stand (a new screen appears whole or not at all), for a moment at most; meanwhile art arriving
-// is uploaded without the per-frame limit. The first frame, with nothing on screen to stand, is drawn
+// is uploaded a few times faster. The first frame, with nothing on screen to stand, is drawn
 // with its fills only.
 bool SdlRenderer::holdBack() {
     bool wasHeld = held_;
@@ -355,51 +350,77 @@ void SdlRenderer::takeArt() {
     if (arrived_.empty()) fresh = pool_.take();
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
     std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
-    arrived_.insert(arrived_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    size_t used = 0;
-    uint64_t uploaded = 0;
-    size_t limit = held_ ? SIZE_MAX : def_.uploadBytesPerFrame;
-    for (; used < arrived_.size() && (used == 0 || uploaded < limit); ++used) uploadArt(arrived_[used], uploaded);
-    arrived_.erase(arrived_.begin(), arrived_.begin() + long(used));
+    for (auto& r : fresh) arrived_.push_back({std::move(r)});
+    // A held frame is not drawn: its turn has room for more.
+    size_t room = def_.uploadBytesPerFrame;
+    if (held_) room = room > SIZE_MAX / kHeldUploadFactor ? SIZE_MAX : room * kHeldUploadFactor;
+    size_t done = 0;
+    while (done < arrived_.size() && room > 0 && uploadArt(arrived_[done], room)) ++done;
+    arrived_.erase(arrived_.begin(), arrived_.begin() + long(done));
 }
 
-// One finished piece into a texture of its file (or its error into the trace log, once per file).
-void SdlRenderer::uploadArt(ArtRasterPool::Result& r, uint64_t& uploaded) {
+void SdlRenderer::dropUploads() {
+    for (Upload& u : arrived_) {
+        if (u.result.surface) SDL_FreeSurface(u.result.surface);
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    }
+    arrived_.clear();
+}
+
+// Copies a band of a finished piece into its texture, as many rows as room leaves (one at least), and
+// takes the texture into its file once every row is in (or the error into the trace log, once per
+// file). Returns whether the piece is done with.
+bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
+    ArtRasterPool::Result& r = u.result;
     auto t = tickets_.find(r.ticket);
-    if (t == tickets_.end()) {  // dropped meanwhile (the textures were reset)
+    ArtFile* file = t == tickets_.end() ? nullptr : t->second;
+    auto p = file ? std::find_if(file->pending.begin(), file->pending.end(), [&](auto& x) { return x.ticket == r.ticket; })
+                  : std::vector<PendingArt>::iterator{};
+    if (!file || p == file->pending.end()) {  // dropped meanwhile (the textures were reset)
         if (r.surface) SDL_FreeSurface(r.surface);
-        return;
+        if (u.texture) SDL_DestroyTexture(u.texture);
+        if (file) tickets_.erase(t);
+        return true;
     }
-    ArtFile& file = *t->second;
-    tickets_.erase(t);
-    auto p = std::find_if(file.pending.begin(), file.pending.end(), [&](auto& x) { return x.ticket == r.ticket; });
-    if (p == file.pending.end()) {
-        if (r.surface) SDL_FreeSurface(r.surface);
-        return;
-    }
-    PendingArt piece = *p;
-    file.pending.erase(p);
     SDL_Surface* s = r.surface;
     if (!s) {
-        file.broken = true;
+        file->pending.erase(p);
+        tickets_.erase(t);
+        file->broken = true;
         // "cannot open: why" becomes "art: cannot open 'path': why".
         std::string& why = r.error;
-        why.insert(std::min(why.find(':'), why.size()), " '" + file.path + "'");
-        traceOnce(file.path, "art: " + why);
-        return;
+        why.insert(std::min(why.find(':'), why.size()), " '" + file->path + "'");
+        traceOnce(file->path, "art: " + why);
+        return true;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
+    if (!u.texture) u.texture = SDL_CreateTexture(target_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!u.texture) {
+        file->pending.erase(p);
+        tickets_.erase(t);
+        SDL_FreeSurface(s);
+        traceOnce(file->path + "#texture", "art: cannot make a texture of '" + file->path + "': " + SDL_GetError());
+        return true;
+    }
+    size_t rowBytes = size_t(s->pitch);
+    int rows = int(std::clamp<size_t>(room / rowBytes, 1, size_t(s->h - u.rows)));
+    SDL_Rect band{0, u.rows, s->w, rows};
+    SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(u.rows) * rowBytes, s->pitch);
+    u.rows += rows;
+    room -= std::min(room, size_t(rows) * rowBytes);
+    if (u.rows < s->h) return false;
+
+    PendingArt piece = *p;
+    file->pending.erase(p);
+    tickets_.erase(t);
     SDL_FreeSurface(s);
-    if (!texture) {
-        traceOnce(file.path + "#texture", "art: cannot make a texture of '" + file.path + "': " + SDL_GetError());
-        return;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    r.surface = nullptr;
+    SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
     ++stats_.artRasterised;
-    uploaded += pixelBytes(piece.w, piece.h);
     uint64_t serial = ++serial_;
-    art_.add(file, {texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
+    art_.add(*file, {u.texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
+    u.texture = nullptr;
     if (piece.ahead) art_.keepAhead.insert(serial);
+    return true;
 }
 
 void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
@@ -517,6 +538,7 @@ void SdlRenderer::takeTexts() {
         }
         TextEntry& entry = e->second;
         entry.pendingTicket = 0;
+        entry.contentPending = false;
         SDL_Surface* s = r.surface;
         if (!s) {
             std::string& why = r.error;
@@ -549,10 +571,10 @@ void SdlRenderer::resolveText(Command& c) {
     if (it == texts_.end()) return;
     const TextEntry& e = it->second;
     if (e.pendingTicket) complete_ = false;
-    if (!e.texture || e.texPx <= 0) {
-        if (e.pendingTicket) ++blanks_;
-        return;
-    }
+    // A text that changed shows its old words until the new ones are made, unless the frame can be
+    // held back: then the whole frame waits, never a frame with new pictures beside old words.
+    if (e.pendingTicket && (e.contentPending || !e.texture || e.texPx <= 0)) ++blanks_;
+    if (!e.texture || e.texPx <= 0) return;
     double k = double(c.w) / e.texPx;
     double w = e.w * k, h = e.h * k;
     double dx = alignOffset(c.align, c.boxPx, w);
@@ -596,13 +618,14 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
             freeTexture(e.texture);
             e.w = e.h = 0;
             e.pendingTicket = 0;
+            e.contentPending = false;
             return;
         }
         // Made on the text thread; until it is in, the field keeps showing what it showed.
         e.pendingTicket = textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text});
         e.pendingPx = px;
+        e.contentPending = !sameContent || e.contentPending;
         textTickets_[e.pendingTicket] = &field;
-        textQueued_ = true;
     } else if (!sameSize) {
         ++stats_.stretchedDraws;
     }

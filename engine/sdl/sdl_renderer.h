@@ -51,9 +51,10 @@ struct RendererDef {
     int settleFrames = 3;                           ///< frames a new size must hold before it is rasterised
     unsigned rasterThreads = 0;                     ///< workers for art; 0: one per core but one, at most 8
     std::function<void()> onWork = {};              ///< called on a worker when art or text is done
-    /// Art made into textures per frame, at most (one piece always): uploading is the main thread's
-    /// work, about a millisecond per full 1080 x 1920 picture plus the page faults of its new memory.
-    size_t uploadBytesPerFrame = size_t(6) << 20;
+    /// Art copied into textures per frame, at most (one band of rows always): uploading is the main
+    /// thread's work, a millisecond or more per megabyte with the page faults of its new memory. A
+    /// bigger piece is copied a band of rows a frame and shows once all of it is in.
+    size_t uploadBytesPerFrame = size_t(2) << 20;
     /// A frame where some picture or text has nothing ready to show is not drawn for up to this long:
     /// the frame on screen stands until the new one is whole (0: never held). The very first frame is
     /// drawn plain instead (fills only), never with part of its art.
@@ -102,6 +103,8 @@ public:
 
     /// Whether finished art or text waits to be taken: a new frame may show more than the last.
     bool workReady() const;
+    /// Whether finished art waits to be copied into textures, a band a frame: the next frame is due now.
+    bool uploading() const { return !arrived_.empty(); }
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
     /// Whether the last endFrame() held its frame back, not whole yet, leaving the one on screen.
@@ -145,6 +148,7 @@ private:
         int w = 0, h = 0, texPx = 0;
         uint64_t pendingTicket = 0;
         int pendingPx = 0;
+        bool contentPending = false;  // the text on its way has other words than the texture shown
         uint64_t lastUsed = 0;
     };
     struct Command {
@@ -162,6 +166,12 @@ private:
                    h == o.h && alpha == o.alpha;
         }
     };
+    // A finished piece being copied into its texture, a band of rows per frame.
+    struct Upload {
+        ArtRasterPool::Result result;
+        SDL_Texture* texture = nullptr;
+        int rows = 0;  // rows copied so far
+    };
     struct Shown {
         ArtFile* file;
         int w, h;
@@ -178,7 +188,8 @@ private:
     std::optional<SDL_Rect> findDamage() const;
     void clearTarget(const std::optional<SDL_Rect>& damage);
     void playCommands(const std::optional<SDL_Rect>& damage);
-    void uploadArt(ArtRasterPool::Result& result, uint64_t& uploaded);
+    bool uploadArt(Upload& upload, size_t& room);
+    void dropUploads();
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
     void traceOnce(const std::string& key, const std::string& line);
@@ -201,11 +212,10 @@ private:
     size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;
     std::vector<Command> commands_, drawn_;
-    bool textQueued_ = false;
     ArtCache art_;
     TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
-    std::vector<ArtRasterPool::Result> arrived_;                 // finished, not made into textures yet
+    std::vector<Upload> arrived_;                                // finished, not all in textures yet
     std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
     std::unordered_map<const TextField*, TextEntry> texts_;
     std::unordered_map<uint64_t, const TextField*> textTickets_;

@@ -117,6 +117,60 @@ TEST_F(RendererAsync, AHeldScreenShowsWhatItHasOnceTheMomentIsOver) {
     EXPECT_EQ(pixel(650, 200), 0xffffffu);
 }
 
+TEST_F(RendererAsync, AChangedTextHoldsTheFrameRatherThanShowNewPicturesBesideOldWords) {
+    auto r = make(0, 60000);
+    TextField text{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};
+    text.setText("Mata");
+    auto draw = [&](double x) {
+        r->beginFrame(Letterbox::identity());
+        r->drawImage(halves, Transform{x, 100, 1, 1}, 1);
+        r->drawText(text, Transform{0, 500, 1, 1}, 1);
+        bool drew = r->endFrame();
+        target.flush();
+        return drew;
+    };
+    draw(100);
+    r->finishWork();
+    ASSERT_TRUE(draw(100));
+    ASSERT_EQ(pixel(150, 200), 0xff0000u);
+    // The picture moves and the text changes in the same frame: nothing of it shows until the new
+    // words are made, and the frame does not wait for them.
+    text.setText("Hidung");
+    EXPECT_FALSE(draw(500));
+    EXPECT_TRUE(r->held());
+    EXPECT_EQ(pixel(150, 200), 0xff0000u) << "the frame before stands";
+    r->finishWork();
+    EXPECT_TRUE(draw(500));
+    EXPECT_EQ(pixel(550, 200), 0xff0000u);
+    EXPECT_EQ(pixel(150, 200), 0xffffffu);
+}
+
+TEST_F(RendererAsync, ABigPictureIsCopiedABandAFrameAndShowsOnlyOnceAllOfItIsIn) {
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.uploadBytesPerFrame = size_t(300) * 4 * 100;  // a third of the picture
+    SdlRenderer r(target.renderer(), def);
+    for (int round = 0; round < 2; ++round) {
+        frame(r, {&halves});
+        r.finishWork();
+        for (int band = 1; band <= 2; ++band) {
+            frame(r, {&halves});
+            EXPECT_TRUE(r.uploading()) << "band " << band;
+            EXPECT_EQ(pixel(150, 200), 0xffffffu) << "band " << band << ": never part of a picture";
+        }
+        frame(r, {&halves});
+        EXPECT_FALSE(r.uploading());
+        EXPECT_EQ(pixel(150, 390), 0xff0000u) << "all of it, its last band too";
+        EXPECT_EQ(r.stats().artRasterised, uint64_t(round) + 1);
+        // The render device is reset halfway through a copy: the piece is dropped and made again.
+        frame(r, {&green});
+        r.finishWork();
+        frame(r, {&green});
+        ASSERT_TRUE(r.uploading());
+        r.dropTextures();
+        EXPECT_FALSE(r.uploading());
+    }
+}
+
 TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
     auto r = make();
     TextField text{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};

@@ -38,6 +38,7 @@ TEST_F(RendererCache, SteadyFramesReuseTextures) {
     EXPECT_EQ(renderer->stats().textRendered, 1u);
     text.setText("Hidung");
     frame(1);
+    frame(1);  // the new text, made meanwhile, is taken in
     EXPECT_EQ(renderer->stats().artRasterised, 1u);
     EXPECT_EQ(renderer->stats().textRendered, 2u);
 }
