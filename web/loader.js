@@ -31,6 +31,10 @@
     document.getElementById('bar').classList.add('hidden');
     message.textContent = why;
   }
+  // Every line the program writes goes to jtLesson.log; the console shows those that report a
+  // problem, which name their part ("sound: cannot load …", "art: …", "jelajah-tubuh: broken …"),
+  // not the lesson's own trace of values ("play", "1").
+  const PROBLEM = /^[\w.-]+: /;
   const CANNOT_LOAD = 'Pelajaran tidak dapat dimuat. Periksa sambungan, lalu muat ulang halaman.';
   window.addEventListener('error', (e) => { if (state.phase === 'loading') fail(CANNOT_LOAD, e.message); });
 
@@ -162,8 +166,8 @@
       module = await window.JelajahTubuh({
         canvas,
         wasmBinary: wasm,
-        print: (line) => { state.log.push(line); console.log(line); },
-        printErr: (line) => { state.log.push(line); console.warn(line); },
+        print: (line) => { state.log.push(line); if (PROBLEM.test(line)) console.log(line); },
+        printErr: (line) => { state.log.push(line); if (PROBLEM.test(line)) console.warn(line); },
         onAbort: (what) => fail(CANNOT_LOAD, 'aborted: ' + what),
         onLessonStart: () => { state.phase = 'running'; },
         onHomeArt: () => { state.homeArtMs = performance.now(); },

@@ -9,6 +9,7 @@
 // 3. Start-up: home shows with only the files fetched before the lesson starts (nothing from the
 //    background), and a program that cannot load leaves a one-line message, never a blank page.
 // 4. The exit dialog's "Ya" leaves the page saying the tab may be closed.
+// 5. The lesson's own trace of values ("play") stays out of the page's console.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -67,6 +68,8 @@ try {
   // [1] the walk
   const { sections, bounds } = desktopWalk();
   const page = await openLesson(browser, `${base}?seed=${SEED}`);
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
   check((await page.evaluate(() => window.jtLesson.phase)) === 'running', 'the lesson starts in the page');
   for (let i = 0; i < steps.length; i++) {
     const s = steps[i];
@@ -84,6 +87,10 @@ try {
       await new Promise((r) => setTimeout(r, 600));
     }
   }
+  // The lesson's own trace of values stays in the page's log, out of its console.
+  const log = await page.evaluate(() => window.jtLesson.log);
+  const traced = consoleLines.filter((l) => log.includes(l) && !/^[\w.-]+: /.test(l));
+  check(log.includes('play') && !traced.length, 'the lesson\'s trace stays out of the page\'s console', traced.slice(0, 3).join(', '));
   await page.close();
 
   // [2] sound
