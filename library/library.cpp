@@ -224,10 +224,12 @@ std::optional<std::string> insideAssets(const std::string& name, std::string_vie
 // say) is not one.
 class FileCheck {
 public:
-    explicit FileCheck(const fs::path& assets) : assets_(assets) {
+    explicit FileCheck(const fs::path& assets) {
 #if defined(__unix__)
         prefix_ = assets.native();
         if (!prefix_.empty() && prefix_.back() != '/') prefix_ += '/';
+#else
+        assets_ = assets;
 #endif
     }
     /// rel: a normal name relative to the assets folder.
@@ -249,8 +251,11 @@ private:
         return fs::is_regular_file(assets_ / fs::path(rel), ec);
 #endif
     }
-    const fs::path& assets_;
-    std::string prefix_;
+#if defined(__unix__)
+    std::string prefix_;  // the assets folder's path and a '/'
+#else
+    fs::path assets_;
+#endif
     std::unordered_map<std::string, bool> known_;
 };
 

@@ -162,6 +162,15 @@ Pcm decodeSound(const unsigned char* bytes, size_t n, const DeviceFormat& device
 
 struct Mp3Stream::Handle {
     mpg123_handle* h = nullptr;
+    long rate = 0;
+    int channels = 0;
+    int deviceRate = 0;
+    int16_t carry[2] = {0, 0};  // the frame before, for the halfway frames at half the device's rate
+    bool hasCarry = false;
+
+    ~Handle() {
+        if (h) mpg123_delete(h);
+    }
 };
 
 bool canStreamMp3() { return mpg123Ready(); }
@@ -172,52 +181,51 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const std::string> by
         return nullptr;
     std::unique_ptr<Mp3Stream> st(new Mp3Stream());
     int err = 0;
-    st->handle_ = new Handle{mpg123_new(nullptr, &err)};
-    if (!st->handle_->h) return nullptr;
-    acceptFormats(st->handle_->h, {long(device.freq), long(device.freq / 2)});
+    st->handle_ = std::make_unique<Handle>();
+    Handle& d = *st->handle_;
+    d.h = mpg123_new(nullptr, &err);
+    if (!d.h) return nullptr;
+    acceptFormats(d.h, {long(device.freq), long(device.freq / 2)});
     st->bytes_ = std::move(bytes);
-    st->deviceRate_ = device.freq;
-    if (mpg123_open_feed(st->handle_->h) != MPG123_OK ||
-        mpg123_feed(st->handle_->h, reinterpret_cast<const unsigned char*>(st->bytes_->data()), st->bytes_->size()) !=
-            MPG123_OK)
+    d.deviceRate = device.freq;
+    if (mpg123_open_feed(d.h) != MPG123_OK ||
+        mpg123_feed(d.h, reinterpret_cast<const unsigned char*>(st->bytes_->data()), st->bytes_->size()) != MPG123_OK)
         return nullptr;
     // The first block is decoded here, so a file it cannot read fails now rather than in silence.
-    while (st->channels_ == 0 && st->decodeMore()) {}
-    if (st->channels_ <= 0 || st->channels_ > 2 || (st->rate_ != device.freq && st->rate_ * 2 != device.freq))
-        return nullptr;
+    while (d.channels == 0 && st->decodeMore()) {}
+    if (d.channels <= 0 || d.channels > 2 || (d.rate != device.freq && d.rate * 2 != device.freq)) return nullptr;
     return st;
 }
 
-Mp3Stream::~Mp3Stream() {
-    if (handle_ && handle_->h) mpg123_delete(handle_->h);
-    delete handle_;
-}
+Mp3Stream::~Mp3Stream() = default;
 
 // Decodes the next block into pending_; false at the end.
 bool Mp3Stream::decodeMore() {
     unsigned char in[16 * 1024];
     size_t got = 0;
-    int r = mpg123_read(handle_->h, in, sizeof in, &got);
+    Handle& d = *handle_;
+    int r = mpg123_read(d.h, in, sizeof in, &got);
     if (r == MPG123_NEW_FORMAT) {
         int encoding = 0;
-        mpg123_getformat(handle_->h, &rate_, &channels_, &encoding);
+        mpg123_getformat(d.h, &d.rate, &d.channels, &encoding);
         return true;
     }
-    if (got > 0 && channels_ > 0 && channels_ <= 2 && (rate_ == deviceRate_ || rate_ * 2 == deviceRate_)) {
+    if (got > 0 && d.channels > 0 && d.channels <= 2 && (d.rate == d.deviceRate || d.rate * 2 == d.deviceRate)) {
         const auto* samples = reinterpret_cast<const Sint16*>(in);
-        size_t frames = got / size_t(2 * channels_);
+        size_t frames = got / size_t(2 * d.channels);
         for (size_t f = 0; f < frames; ++f) {
-            Sint16 now[2] = {samples[f * size_t(channels_)], samples[f * size_t(channels_) + (channels_ > 1 ? 1 : 0)]};
-            if (rate_ * 2 == deviceRate_) {
+            Sint16 now[2] = {samples[f * size_t(d.channels)],
+                             samples[f * size_t(d.channels) + (d.channels > 1 ? 1 : 0)]};
+            if (d.rate * 2 == d.deviceRate) {
                 // Halfway between the frame before and this one, then this one.
-                Sint16 before[2] = {hasCarry_ ? carry_[0] : now[0], hasCarry_ ? carry_[1] : now[1]};
+                Sint16 before[2] = {d.hasCarry ? d.carry[0] : now[0], d.hasCarry ? d.carry[1] : now[1]};
                 for (int c = 0; c < 2; ++c) pending_.push_back(Sint16((int(before[c]) + now[c]) / 2));
             }
             pending_.push_back(now[0]);
             pending_.push_back(now[1]);
-            carry_[0] = now[0];
-            carry_[1] = now[1];
-            hasCarry_ = true;
+            d.carry[0] = now[0];
+            d.carry[1] = now[1];
+            d.hasCarry = true;
         }
     }
     return r == MPG123_OK;

@@ -57,18 +57,13 @@ private:
     Mp3Stream() = default;
     bool decodeMore();
 
-    struct Handle;
+    struct Handle;  // the decoder and what it has found of the file
     std::shared_ptr<const std::string> bytes_;
-    Handle* handle_ = nullptr;
-    long rate_ = 0;
-    int channels_ = 0;
-    int deviceRate_ = 0;
+    std::unique_ptr<Handle> handle_;
     std::vector<int16_t> pending_;  // stereo device frames decoded, not yet mixed
     std::vector<int16_t> scratch_;
     size_t taken_ = 0;
     bool ended_ = false;
-    int16_t carry_[2] = {0, 0};
-    bool hasCarry_ = false;
     std::atomic<uint64_t> mixed_{0};
 };
 
