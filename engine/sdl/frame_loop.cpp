@@ -266,9 +266,18 @@ bool FrameLoop::draw() {
     return drew;
 }
 
-// Step 4.
+// Step 4: a frame redrawn only in part sends only that part to the screen. The software renderer's
+// present sends the whole window (8 MB at 1080 x 1920) for a button's pressed look.
 void FrameLoop::present() {
-    SDL_RenderPresent(window_->renderer());
+    SDL_Renderer* r = window_->renderer();
+    SDL_Rect damage;
+    if (renderer_->lastDamage(&damage) && SDL_RenderFlush(r) == 0 &&
+        SDL_UpdateWindowSurfaceRects(window_->window(), &damage, 1) == 0) {
+        times_.presentedPixels = int64_t(damage.w) * damage.h;
+    } else {
+        SDL_RenderPresent(r);
+        times_.presentedPixels = int64_t(letterbox_.windowWidth) * letterbox_.windowHeight;
+    }
     if (!startup_.over()) startupMark("frame presented");
     startup_.presented(nowMs());
 }

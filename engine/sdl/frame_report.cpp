@@ -16,6 +16,7 @@ FrameReport makeFrameReport(const FrameTimes& times, double now, bool drew, bool
     r.complete = renderer.complete();
     r.ticked = ticked;
     r.held = renderer.held();
+    r.presentedPixels = times.presentedPixels;
     r.textureBytes = renderer.textureBytes();
     r.artRasterised = renderer.stats().artRasterised;
     r.aheadQueued = renderer.stats().aheadQueued;

@@ -129,6 +129,9 @@ bool SdlRenderer::endFrame() {
         return false;
     }
     std::optional<SDL_Rect> damage = findDamage();
+    if (damage)
+        lastDamage_[0] = damage->x, lastDamage_[1] = damage->y, lastDamage_[2] = damage->w, lastDamage_[3] = damage->h;
+    else lastDamage_[2] = 0;
     redraw_ = false;
     clearTarget(damage);
     playCommands(damage);
@@ -136,6 +139,12 @@ bool SdlRenderer::endFrame() {
     drawn_.swap(commands_);
     commands_.clear();
     cleanCaches();
+    return true;
+}
+
+bool SdlRenderer::lastDamage(SDL_Rect* out) const {
+    if (lastDamage_[2] <= 0) return false;
+    *out = SDL_Rect{lastDamage_[0], lastDamage_[1], lastDamage_[2], lastDamage_[3]};
     return true;
 }
 

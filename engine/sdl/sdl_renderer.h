@@ -107,6 +107,9 @@ public:
     bool uploading() const { return !arrived_.empty(); }
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
+    /// Whether the last drawn frame redrew only a rectangle of the window (the rest kept its pixels),
+    /// and which, into *out; false when it redrew the whole window.
+    bool lastDamage(SDL_Rect* out) const;
     /// Whether the last endFrame() held its frame back, not whole yet, leaving the one on screen.
     bool held() const { return held_; }
     /// Pictures (art, not fills or text) the last recorded frame showed.
@@ -202,6 +205,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t serial_ = 0;
     bool redraw_ = true;
+    int lastDamage_[4] = {0, 0, 0, 0};  // x, y, w, h of the last partial frame; w 0 for a whole one
     bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
     bool complete_ = true;
     size_t blanks_ = 0;         // pictures and texts of the recorded frame with nothing to show yet

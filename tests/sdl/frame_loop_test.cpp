@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/graphics.h"
@@ -129,6 +130,63 @@ TEST(FrameLoop, AStageWithOnlyASlowTimerSleepsUntilItsTick) {
     }
     // The first tick may come during start-up, which is never still.
     EXPECT_EQ(std::vector<int>(sleepsBeforeTick.begin() + 2, sleepsBeforeTick.end()), (std::vector<int>{1, 1}));
+}
+
+// The pixel of the loop's window (the only one) at x, y, as 0xRRGGBB.
+uint32_t windowPixel(int x, int y) {
+    SDL_Window* w = nullptr;
+    for (uint32_t id = 1; id < 64 && !w; ++id) w = SDL_GetWindowFromID(id);
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xdeadbeef;
+    uint32_t p = 0;
+    SDL_LockSurface(s);
+    std::memcpy(&p, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, 4);
+    SDL_UnlockSurface(s);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+TEST(FrameLoop, ASmallChangeIsPresentedAloneAndWhole) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::vector<FrameReport> reports;
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.renderer = RendererChoice::Software;  // the renderer that keeps the window's pixels
+    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
+    FrameLoop loop(config);
+    Fill* mark = nullptr;
+    ASSERT_TRUE(loop.open([&](Stage& s) {
+        auto* back = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920)));
+        back->setPointerTarget(true);
+        mark = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0xff0000ff, 100, 100)));
+        back->addListener(EventType::Press, {back, nullptr}, [&](Event&) { mark->setX(300); });
+        return true;
+    }));
+    while (reports.empty() || !reports.back().ticked) {
+        ASSERT_TRUE(loop.step());
+        loop.waitUntilDue();
+    }
+    loop.step();  // the frame after the tick, drawn or found unchanged
+    reports.clear();
+    pushPress(200, 500);
+    ASSERT_TRUE(loop.step());
+    ASSERT_FALSE(reports.empty());
+    const FrameReport& f = reports.back();
+    ASSERT_TRUE(f.drew);
+    int64_t window = int64_t(f.letterbox.windowWidth) * f.letterbox.windowHeight;
+    double s = f.letterbox.scale;
+    // The old and the new place of the mark: 400 x 100 stage pixels, not the window.
+    EXPECT_GT(f.presentedPixels, 0);
+    EXPECT_LE(f.presentedPixels, int64_t((400 * s + 2) * (100 * s + 2)));
+    EXPECT_LT(f.presentedPixels * 10, window);
+    // What was sent is the drawn frame: the mark at its new place, the background at the old one.
+    auto at = [&](double x, double y) {
+        return windowPixel(int(f.letterbox.offsetX + x * s), int(f.letterbox.offsetY + y * s));
+    };
+    EXPECT_EQ(at(350, 50), 0xff0000u);
+    EXPECT_EQ(at(50, 50), 0x336699u);
 }
 
 }  // namespace
