@@ -5,19 +5,39 @@
 //                                  software target, 600 times; prints median and p99 per frame
 //   bare_sdl first-svg SVG         opens a 540 x 960 window, rasterises the SVG at that size, shows it and
 //                                  exits; prints the time since JT_T0_NS
-//   bare_sdl idle SECONDS          an event-driven window left still; prints its CPU in percent of a core
+//   bare_sdl idle SECONDS [W H [MUSIC]]
+//                                  an event-driven W x H window (540 x 960) left still, playing MUSIC
+//                                  decoded whole and looping; prints its CPU in percent of a core
 //   bare_sdl present-frames W H SVG  a W x H window showing the SVG full size and 30 quads of it,
 //                                  redrawn and presented 300 times; prints worst and p99 per frame
+//   bare_sdl animate SECONDS ASSETS SCENE [MUSIC]
+//                                  the scene's pictures drawn once, then its character frames played in
+//                                  place at its rate: each frame two copies (what lies under the
+//                                  character, kept as one texture, and the frame) and a present;
+//                                  prints the CPU over SECONDS after a second's pause
+//   bare_sdl enter ASSETS SCENE...  every scene's pictures rasterised and uploaded first; then each
+//                                  scene drawn whole and presented 20 times; prints the worst frame
+//   bare_sdl hold ASSETS SCENE [MUSIC]
+//                                  the scene's pictures and model views held as textures, every view
+//                                  shown once in turn over the scene, MUSIC streamed; prints peak memory
+// A scene is what bench/sdl_tour_bench writes with JT_BENCH_DUMP: "window W H", then one picture a line,
+// "TAG PATH X Y W H [ALPHA CX CY CW CH]" in window pixels (TAG image, frame or view), "rate FPS".
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/bench_art.h"
@@ -136,10 +156,21 @@ double cpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-int idle(double seconds) {
-    SDL_Window* w = nullptr;
-    SDL_Renderer* r = openWindow(540, 960, &w);
+// Music as the lesson plays it: decoded whole, looping on a channel. Null without a device or file.
+Mix_Chunk* playMusic(const char* music) {
+    if (!music || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(music);
+    if (chunk) Mix_PlayChannel(-1, chunk, -1);
+    else std::fprintf(stderr, "bare_sdl: %s\n", Mix_GetError());
+    return chunk;
+}
+
+int idle(double seconds, int w, int h, const char* music) {
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = openWindow(w, h, &win);
     if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
+    Mix_Chunk* chunk = playMusic(music);
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
@@ -152,7 +183,207 @@ int idle(double seconds) {
         }
     }
     double wall = (monotonicMs() - t0) / 1000;
-    std::printf("idle seconds %.1f cpu_percent %.2f\n", wall, 100 * (cpuSeconds() - c0) / wall);
+    std::printf("idle seconds %.1f cpu_percent %.2f music %d\n", wall, 100 * (cpuSeconds() - c0) / wall,
+                chunk ? 1 : 0);
+    SDL_Quit();
+    return 0;
+}
+
+// [SECTION] scenes written by the tour bench
+
+struct Pic {
+    std::string tag, path;
+    SDL_Rect at{}, clip{};
+    double alpha = 1;
+    SDL_Texture* texture = nullptr;
+};
+
+struct Scene {
+    int w = 0, h = 0, rate = 30;
+    std::vector<Pic> pics;
+    std::vector<const Pic*> tagged(const char* tag) const {
+        std::vector<const Pic*> out;
+        for (const Pic& p : pics)
+            if (p.tag == tag) out.push_back(&p);
+        return out;
+    }
+};
+
+bool readScene(const std::string& file, Scene& scene) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "window") words >> scene.w >> scene.h;
+        else if (tag == "rate") words >> scene.rate;
+        else if (!tag.empty()) {
+            Pic p;
+            p.tag = tag;
+            words >> p.path >> p.at.x >> p.at.y >> p.at.w >> p.at.h;
+            if (!(words >> p.alpha >> p.clip.x >> p.clip.y >> p.clip.w >> p.clip.h)) p.alpha = 1, p.clip = p.at;
+            if (p.at.w > 0 && p.at.h > 0) scene.pics.push_back(p);
+        }
+    }
+    if (scene.w <= 0 || scene.h <= 0) return std::fprintf(stderr, "bare_sdl: no scene in '%s'\n", file.c_str()), false;
+    return true;
+}
+
+// A picture at its size, already rasterised (SVG at that size; PNG scaled once), as a texture.
+class Textures {
+public:
+    Textures(SDL_Renderer* r, std::string assets) : r_(r), assets_(std::move(assets)) {}
+    SDL_Texture* get(const std::string& path, int w, int h) {
+        auto key = std::make_tuple(path, w, h);
+        auto it = made_.find(key);
+        if (it != made_.end()) return it->second;
+        std::string file = assets_ + "/" + path;
+        SDL_Surface* s = nullptr;
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
+            SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+            s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        } else if (SDL_Surface* full = IMG_Load(file.c_str())) {
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(full, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (s && conv) SDL_SoftStretchLinear(conv, nullptr, s, nullptr);
+            SDL_FreeSurface(conv);
+            SDL_FreeSurface(full);
+        }
+        SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        else std::fprintf(stderr, "bare_sdl: cannot rasterise '%s': %s\n", file.c_str(), SDL_GetError());
+        bytes_ += 4.0 * w * h;
+        return made_[key] = t;
+    }
+    void load(Scene& scene) {
+        for (Pic& p : scene.pics) p.texture = get(p.path, p.at.w, p.at.h);
+    }
+    double megabytes() const { return bytes_ / (1 << 20); }
+
+private:
+    SDL_Renderer* r_;
+    std::string assets_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> made_;
+    double bytes_ = 0;
+};
+
+void draw(SDL_Renderer* r, const Pic& p) {
+    if (!p.texture) return;
+    SDL_RenderSetClipRect(r, &p.clip);
+    SDL_SetTextureAlphaMod(p.texture, Uint8(std::clamp(p.alpha, 0.0, 1.0) * 255 + 0.5));
+    SDL_RenderCopy(r, p.texture, nullptr, &p.at);
+}
+
+void drawScene(SDL_Renderer* r, const Scene& scene) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderClear(r);
+    for (const Pic* p : scene.tagged("image")) draw(r, *p);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+double statusMb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
+    return -1;
+}
+
+int animate(double seconds, const std::string& assets, const std::string& file, const char* music) {
+    Scene scene;
+    if (!readScene(file, scene)) return 1;
+    std::vector<const Pic*> frames = scene.tagged("frame");
+    if (frames.empty()) return std::fprintf(stderr, "bare_sdl: no character frames in '%s'\n", file.c_str()), 1;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = openWindow(scene.w, scene.h, &win);
+    if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
+    Textures textures(r, assets);
+    textures.load(scene);
+    Mix_Chunk* chunk = playMusic(music);
+    // What lies under the character, read back once as one texture.
+    SDL_Rect at = frames.front()->at;
+    drawScene(r, scene);
+    SDL_Surface* below = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_ARGB8888, below->pixels, below->pitch);
+    SDL_Texture* under = SDL_CreateTextureFromSurface(r, below);
+    SDL_FreeSurface(below);
+    SDL_RenderPresent(r);
+    const double period = 1000.0 / std::max(scene.rate, 1);
+    double t0 = monotonicMs(), due = t0, c0 = 0, m0 = 0;
+    size_t k = 0;
+    bool measuring = false;
+    for (;;) {
+        double now = monotonicMs();
+        if (!measuring && now - t0 >= 1000) measuring = true, m0 = now, c0 = cpuSeconds();
+        if (measuring && now - m0 >= seconds * 1000) break;
+        SDL_Event e;
+        if (now < due && SDL_WaitEventTimeout(&e, std::max(1, int(due - now)))) continue;
+        if (monotonicMs() < due) continue;
+        due += period;
+        const Pic& f = *frames[k++ % frames.size()];
+        SDL_RenderCopy(r, under, nullptr, &at);
+        draw(r, f);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderPresent(r);
+    }
+    double wall = (monotonicMs() - m0) / 1000;
+    std::printf("animate seconds %.1f cpu_percent %.2f frames %zu music %d\n", wall, 100 * (cpuSeconds() - c0) / wall,
+                frames.size(), chunk ? 1 : 0);
+    SDL_Quit();
+    return 0;
+}
+
+int enter(const std::string& assets, const std::vector<std::string>& files) {
+    std::vector<Scene> scenes(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!readScene(files[i], scenes[i])) return 1;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = openWindow(scenes.front().w, scenes.front().h, &win);
+    if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
+    Textures textures(r, assets);
+    for (Scene& s : scenes) textures.load(s);
+    std::vector<double> times;
+    for (const Scene& s : scenes)
+        for (int i = 0; i < 20; ++i) {
+            double t = monotonicMs();
+            SDL_PumpEvents();
+            drawScene(r, s);
+            SDL_RenderPresent(r);
+            times.push_back(monotonicMs() - t);
+        }
+    std::sort(times.begin(), times.end());
+    std::printf("enter scenes %zu worst_ms %.2f median_ms %.2f\n", scenes.size(), times.back(),
+                times[times.size() / 2]);
+    SDL_Quit();
+    return 0;
+}
+
+int hold(const std::string& assets, const std::string& file, const char* music) {
+    Scene scene;
+    if (!readScene(file, scene)) return 1;
+    std::vector<const Pic*> views = scene.tagged("view");
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = openWindow(scene.w, scene.h, &win);
+    if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
+    Mix_Music* song = nullptr;
+    if (music && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0)
+        if ((song = Mix_LoadMUS(music))) Mix_PlayMusic(song, -1);
+    Textures textures(r, assets);
+    textures.load(scene);
+    for (const Pic* v : views) {
+        SDL_PumpEvents();
+        drawScene(r, scene);
+        draw(r, *v);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderPresent(r);
+    }
+    std::printf("hold views %zu textures_mb %.1f hwm_mb %.1f rss_mb %.1f music %d\n", views.size(),
+                textures.megabytes(), statusMb("VmHWM:"), statusMb("VmRSS:"), song ? 1 : 0);
     SDL_Quit();
     return 0;
 }
@@ -191,10 +422,17 @@ int main(int argc, char** argv) {
     if (mode == "first-frame" && argc == 2) return firstFrame();
     if (mode == "frames" && argc == 4) return frames(argv[2], argv[3]);
     if (mode == "first-svg" && argc == 3) return firstSvg(argv[2]);
-    if (mode == "idle" && argc == 3) return idle(std::atof(argv[2]));
+    if (mode == "idle" && (argc == 3 || argc == 5 || argc == 6))
+        return idle(std::atof(argv[2]), argc > 3 ? std::atoi(argv[3]) : 540, argc > 4 ? std::atoi(argv[4]) : 960,
+                    argc > 5 ? argv[5] : nullptr);
     if (mode == "present-frames" && argc == 5) return presentFrames(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (mode == "animate" && (argc == 5 || argc == 6))
+        return animate(std::atof(argv[2]), argv[3], argv[4], argc > 5 ? argv[5] : nullptr);
+    if (mode == "enter" && argc >= 4) return enter(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    if (mode == "hold" && (argc == 4 || argc == 5)) return hold(argv[2], argv[3], argc > 4 ? argv[4] : nullptr);
     std::fprintf(stderr,
-                 "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG | idle SECONDS |"
-                 " present-frames W H SVG\n");
+                 "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG | idle SECONDS [W H [MUSIC]] |"
+                 " present-frames W H SVG | animate SECONDS ASSETS SCENE [MUSIC] | enter ASSETS SCENE... |"
+                 " hold ASSETS SCENE [MUSIC]\n");
     return 2;
 }
