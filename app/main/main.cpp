@@ -96,13 +96,15 @@ JT_ENTRY(int argc, char** argv) {
 
     installAssetReader(&sdl::readAssetRW);  // every asset through SDL (an Android package's too)
     // A broken library stops start-up before any window opens.
-    sdl::startupMark("library load");
-    auto lesson = app::loadLesson(assets, error);
-    sdl::startupMark("library loaded");
-    if (!lesson) {
-        std::cerr << "jelajah-tubuh: broken assets in '" << assets.string() << "': " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<app::Lesson> lesson;
+    auto load = [&] {
+        sdl::startupMark("library load");
+        lesson = app::loadLesson(assets, error);
+        sdl::startupMark("library loaded");
+        if (!lesson) std::cerr << "jelajah-tubuh: broken assets in '" << assets.string() << "': " << error << "\n";
+        return lesson != nullptr;
+    };
+    if (o.mode != app::Mode::Window && !load()) return 1;
     if (o.mode == app::Mode::CheckLibrary) {
         std::cout << "library ok\n";
         return 0;
@@ -110,6 +112,7 @@ JT_ENTRY(int argc, char** argv) {
     if (o.mode == app::Mode::Screenshot) return app::screenshotAfter(*lesson, assets, o.frames, o.screenshot);
 
     sdl::AppConfig config;
+    config.prepare = load;  // beside SDL's start
     config.assetsDir = assets.string();
     config.fullscreen = o.fullscreen;
     if (o.seed) config.seed = *o.seed;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "engine/render.h"
 #include "engine/sdl/memory.h"
@@ -46,6 +48,42 @@ constexpr int kStillLookMs = 250;
 // A new screen whose art is not all ready leaves the one before on screen for at most this long.
 constexpr double kHoldIncompleteMs = 1000;
 
+// What the first screen places: the pictures the first turns reach by themselves (the stage's first
+// frame and the one after it), which a frame would ask for only once it shows them.
+std::vector<ArtUse> firstScreenArt(const Stage& stage) {
+    std::vector<ArtUse> art = collectArtAhead(stage, AheadSchedule::kLimit);
+    std::erase_if(art, [](const ArtUse& u) { return u.distance > 1; });
+    return art;
+}
+
+// Runs a job beside the caller, on a thread of its own (in line where there are no threads).
+class Beside {
+public:
+    explicit Beside(const std::function<bool()>& job) {
+        if (!job) return;
+        if (!kWorkerThreads) {
+            ok_ = job();
+            return;
+        }
+        thread_ = std::thread([this, job] {
+            ok_ = job();
+            SDL_TLSCleanup();
+        });
+    }
+    ~Beside() { wait(); }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    /// Waits for the job; its answer (true when there was none).
+    bool wait() {
+        if (thread_.joinable()) thread_.join();
+        return ok_;
+    }
+
+private:
+    std::thread thread_;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 std::function<void()> FrameLoop::Waker::callback() const {
@@ -72,11 +110,11 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::string why;
     endSignals_ = std::make_unique<EndSignals>();  // before SDL starts, which would take the signals
-    window_ = Window::open(config_, &why);
-    if (!window_) {
-        std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", why.c_str());
-        return false;
-    }
+    // SDL's start is the longest step before a window: what populate needs is made beside it.
+    Beside prepared(config_.prepare);
+    window_ = Window::start(&why);
+    if (!prepared.wait()) return false;  // it has said why
+    if (!window_) return cannotOpen(why);
     waker_.event = SDL_RegisterEvents(1);
     // The audio device opens once start-up is over: opening it costs from a few milliseconds to a
     // tenth of a second (probing for sound servers), and sounds wait for it.
@@ -89,11 +127,6 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     files_ = std::make_unique<ThreadedFiles>(config_.assetsDir, writeTrace, WorkQueueDef{1, waker_.callback()});
     uint64_t seed = config_.seed ? config_.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     random_ = std::make_unique<SeededRandom>(seed);
-    RendererDef rdef{config_.assetsDir, writeTrace};
-    rdef.onWork = waker_.callback();
-    rdef.holdIncompleteMs = kHoldIncompleteMs;
-    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
-
     StageServices services;
     services.audio = mixer_ ? static_cast<AudioDevice*>(mixer_.get()) : &silent_;
     services.files = files_.get();
@@ -101,8 +134,18 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     services.random = [r = random_.get()] { return r->next(); };
     stage_ = std::make_unique<Stage>(std::move(services));
     startupMark("populate");
+    // Before the window: a start that fails shows none.
     if (!populate(*stage_)) return false;
     startupMark("populated");
+    // The art of the first screen is rasterised from the moment the window's size is known, beside its
+    // opening and the first frame.
+    std::vector<ArtUse> first = firstScreenArt(*stage_);
+    if (!window_->show(config_, &why)) return cannotOpen(why);
+    RendererDef rdef{config_.assetsDir, writeTrace};
+    rdef.onWork = waker_.callback();
+    rdef.holdIncompleteMs = kHoldIncompleteMs;
+    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
+    renderer_->prepareFirst(first, window_->letterbox());
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
     presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
                                                            .resume =
@@ -114,6 +157,11 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     updateGeometry();
     lastTurn_ = nextTick_ = nowMs();
     return true;
+}
+
+bool FrameLoop::cannotOpen(const std::string& why) {
+    std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", why.c_str());
+    return false;
 }
 
 void FrameLoop::updateGeometry() {

@@ -42,9 +42,10 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    /// Opens the window and makes the stage with its services, then calls populate to put the content
-    /// on it. False when there is no window ("jelajah-tubuh: cannot open a window: why" on stderr) or
-    /// populate said false (it has said why); no frame has been shown then.
+    /// Starts SDL (running config.prepare beside it), makes the stage with its services and calls
+    /// populate to put the content on it, then opens the window and starts rasterising the art the
+    /// first screen places. False when there is no window ("jelajah-tubuh: cannot open a window: why"
+    /// on stderr) or prepare or populate said false (it has said why); no window is shown then.
     bool open(const std::function<bool(Stage&)>& populate);
     /// One turn of the loop, without waiting. False once the loop is over: the stage asked to exit,
     /// the window was closed, or start-up ended with exitAfterFirstFrame.
@@ -56,6 +57,9 @@ public:
     void waitUntilDue() const;
 
     Stage& stage() { return *stage_; }
+    /// The window's drawing, for tests and benchmarks (once open() said true).
+    const SdlRenderer& renderer() const { return *renderer_; }
+    SDL_Window* window() const { return window_->window(); }
 
 private:
     // Workers that finish art, text or sound wake the loop with an event of its own, at most one
@@ -78,6 +82,7 @@ private:
     bool watchStartup();
     void prepareAhead();
     void updateGeometry();
+    static bool cannotOpen(const std::string& why);
     bool over() const { return quit_ || !stage_ || stage_->exitRequested() || EndSignals::raised(); }
 
     AppConfig config_;

@@ -25,7 +25,11 @@ struct AppConfig {
     bool fullscreen = false;  ///< start in desktop fullscreen (F11 toggles)
     bool audio = true;        ///< false: a silent device, no audio subsystem at all
     RendererChoice renderer = RendererChoice::Auto;
-    uint64_t seed = 0;                     ///< for the stage's random source; 0 seeds from the clock
+    uint64_t seed = 0;  ///< for the stage's random source; 0 seeds from the clock
+    /// Runs on a thread of its own while SDL starts (in line where there are no threads), before
+    /// populate: the work populate needs that touches neither SDL nor the stage, such as reading the
+    /// app's data. False when start-up failed (it has said why): no window opens then.
+    std::function<bool()> prepare;
     bool exitAfterFirstFrame = false;      ///< stop right after the first frame showing all its art is presented
                                            ///< (5 s after the first frame when none does)
     std::function<void()> onFirstPresent;  ///< called once, right after the first frame is presented

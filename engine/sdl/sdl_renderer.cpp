@@ -449,6 +449,16 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
     }
 }
 
+void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const Letterbox& letterbox) {
+    for (const ArtUse& use : first) {
+        // The size drawImage() asks for.
+        Rect win = letterbox.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
+        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
+        ArtFile& file = art_.file(use.path);
+        if (tw > 0 && th > 0 && !file.broken && !file.exact(tw, th)) queueArt(file, tw, th, 0);
+    }
+}
+
 void SdlRenderer::drawFill(const Fill& fill, const Transform& t, double alpha) {
     Rect win = lb_.toWindow(t.apply(Rect{0, 0, fill.boxWidth(), fill.boxHeight()}));
     if (!visibleInClip(win.x, win.y, win.w, win.h)) return;

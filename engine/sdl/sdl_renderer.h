@@ -100,6 +100,9 @@ public:
     /// first, as far as the budget leaves room after what the last frame showed; pieces queued by an
     /// earlier call and not started yet are dropped. Uses the last frame's letterbox.
     void prepare(const std::vector<ArtUse>& ahead);
+    /// Before the first frame: queues the art the first screen places, at the sizes it takes through
+    /// letterbox, as the frame showing it would (not as art ahead: all of it at once, first).
+    void prepareFirst(const std::vector<ArtUse>& first, const Letterbox& letterbox);
 
     /// Whether finished art or text waits to be taken: a new frame may show more than the last.
     bool workReady() const;

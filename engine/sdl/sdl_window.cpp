@@ -75,6 +75,12 @@ bool videoDriverShows(const char* driver) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const AppConfig& config, std::string* why) {
+    std::unique_ptr<Window> w = start(why);
+    if (!w || !w->show(config, why)) return nullptr;
+    return w;
+}
+
+std::unique_ptr<Window> Window::start(std::string* why) {
     std::unique_ptr<Window> w(new Window);
     auto fail = [&](const std::string& reason) {
         *why = reason;
@@ -87,23 +93,31 @@ std::unique_ptr<Window> Window::open(const AppConfig& config, std::string* why) 
     startupMark("sdl started");
     if (!driverAsked && !videoDriverShows(SDL_GetCurrentVideoDriver()))
         return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return w;
+}
+
+bool Window::show(const AppConfig& config, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        *why = reason;
+        return false;
+    };
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // The frame is not known yet: the window opens as if it had none and fitFrame() corrects it.
     ScreenArea usable = usableScreenArea();
     FirstWindow first = firstWindow(usable, FrameBorders{});
     if (config.windowWidth > 0 && config.windowHeight > 0) first = {config.windowWidth, config.windowHeight};
     if (config.fullscreen || first.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(config.title.c_str(), first.placed ? first.x : int(SDL_WINDOWPOS_CENTERED),
-                                  first.placed ? first.y : int(SDL_WINDOWPOS_CENTERED), first.w, first.h, flags);
-    if (!w->window_) return fail(SDL_GetError());
+    window_ = SDL_CreateWindow(config.title.c_str(), first.placed ? first.x : int(SDL_WINDOWPOS_CENTERED),
+                               first.placed ? first.y : int(SDL_WINDOWPOS_CENTERED), first.w, first.h, flags);
+    if (!window_) return fail(SDL_GetError());
     startupMark("window made");
-    w->fit_ = std::make_unique<FirstWindowFit>(w->window_, usable, first);
+    fit_ = std::make_unique<FirstWindowFit>(window_, usable, first);
     // Without it the window keeps what the desktop lends it; nothing else depends on it.
-    setWindowIcon(w->window_, nullptr);
-    w->renderer_ = createRenderer(w->window_, config.renderer);
+    setWindowIcon(window_, nullptr);
+    renderer_ = createRenderer(window_, config.renderer);
     startupMark("renderer made");
-    if (!w->renderer_) return fail(SDL_GetError());
-    return w;
+    if (!renderer_) return fail(SDL_GetError());
+    return true;
 }
 
 Window::~Window() {

@@ -22,6 +22,10 @@ public:
     /// sentence in *why, when there is no display or SDL refuses: without a display SDL would fall
     /// back to a driver that shows nothing, which is refused unless SDL_VIDEODRIVER names it.
     static std::unique_ptr<Window> open(const AppConfig& config, std::string* why);
+    /// The first half of open(): SDL's video started, no window yet. Null as open() is.
+    static std::unique_ptr<Window> start(std::string* why);
+    /// The second half: opens the window and makes its renderer; false with one sentence in *why.
+    bool show(const AppConfig& config, std::string* why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

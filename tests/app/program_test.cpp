@@ -99,10 +99,14 @@ TEST_F(Program, RefusalsAreOneLineWithTheirStatus) {
 TEST_F(Program, BrokenLibraryNamesTheFolderAndTheFault) {
     fs::create_directories(dir / "broken" / "library");
     std::ofstream(dir / "broken" / "library" / "main.xml") << "<library>\n<symbol";
-    Outcome r = run("--assets broken --check-library");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.output.starts_with("jelajah-tubuh: broken assets in 'broken': library/main.xml:2: ")) << r.output;
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    // Checked alone, or read beside SDL's start for the window (which then never opens).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const char* args : {"--assets broken --check-library", "--assets broken --software"}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(r.output.starts_with("jelajah-tubuh: broken assets in 'broken': library/main.xml:2: ")) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
 }
 
 TEST_F(Program, ScriptErrorsExitWithTwo) {

@@ -1,0 +1,87 @@
+// The first screen at start-up through SDL itself (dummy video, the real threads): its art is made
+// while the window opens, before any frame asks for it, and shows as a normal frame would show it.
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/lesson.h"
+#include "engine/sdl/frame_loop.h"
+#include "engine/sdl/sdl_screenshot.h"
+
+namespace jt::sdl {
+namespace {
+
+// Pixels where a channel differs by more than a rounding.
+size_t differing(const PngPixels& png, SDL_Surface* window) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(window, SDL_PIXELFORMAT_ARGB8888, 0);
+    size_t n = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            uint32_t p = png.at(x, y);
+            uint32_t q = static_cast<const uint32_t*>(argb->pixels)[size_t(y) * size_t(argb->pitch / 4) + size_t(x)];
+            uint32_t qRgba = q << 8 | 0xff;
+            for (int shift = 8; shift < 32; shift += 8)
+                if (std::abs(int((p >> shift) & 0xff) - int((qRgba >> shift) & 0xff)) > 2) {
+                    ++n;
+                    break;
+                }
+        }
+    SDL_FreeSurface(argb);
+    return n;
+}
+
+TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.renderer = RendererChoice::Software;
+    config.windowWidth = 1080;  // the stage's own size: the window's pixels are the stage's
+    config.windowHeight = 1920;
+    std::unique_ptr<app::Lesson> lesson;
+    std::string error;
+    config.prepare = [&] {
+        lesson = app::loadLesson(JT_ASSETS_DIR, error);
+        return lesson != nullptr;
+    };
+    bool artShown = false;
+    std::vector<bool> drawnWhole;  // each frame drawn up to the first with the home's art: was it whole
+    config.onFirstArt = [&] { artShown = true; };
+    config.onFrame = [&](Stage&, const FrameReport& f) {
+        if (!artShown && f.drew) drawnWhole.push_back(f.complete);
+    };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) { return app::startLesson(s, *lesson) != nullptr; })) << error;
+    // Before the stage has even entered its first frame, the home's pictures are on their way.
+    EXPECT_EQ(loop.stage().turnCount(), 0u);
+    EXPECT_GT(loop.renderer().pendingWork(), 0u);
+    for (int i = 0; i < 1000 && !artShown; ++i) {
+        ASSERT_TRUE(loop.step());
+        loop.waitUntilDue();
+    }
+    ASSERT_TRUE(artShown);
+    // One plain first frame at most, then the whole home: no frame with part of it.
+    EXPECT_LE(drawnWhole.size(), 2u);
+    EXPECT_EQ(std::count(drawnWhole.begin(), drawnWhole.end(), false), 0);
+    // Every picture was made at the size the frame shows it: none stood in stretched.
+    EXPECT_EQ(loop.renderer().stats().stretchedDraws, 0u);
+    std::string file = (std::filesystem::temp_directory_path() / ("jt-first-" + std::to_string(::getpid()) + ".png"));
+    ASSERT_TRUE(renderToPng(loop.stage(), JT_ASSETS_DIR, file, &error)) << error;
+    auto png = readPng(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(png) << error;
+    SDL_Surface* shown = SDL_GetWindowSurface(loop.window());
+    ASSERT_TRUE(shown) << SDL_GetError();
+    ASSERT_EQ(shown->w, png->width);
+    EXPECT_EQ(differing(*png, shown), 0u) << "the window shows what a screenshot of the same moment shows";
+}
+
+}  // namespace
+}  // namespace jt::sdl
