@@ -69,6 +69,7 @@ void SdlRenderer::dropTextures() {
     texts_.clear();
     textTickets_.clear();
     drawn_.clear();
+    dropLayer();
     redraw_ = true;
 }
 
@@ -133,8 +134,11 @@ bool SdlRenderer::endFrame() {
         lastDamage_[0] = damage->x, lastDamage_[1] = damage->y, lastDamage_[2] = damage->w, lastDamage_[3] = damage->h;
     else lastDamage_[2] = 0;
     redraw_ = false;
-    clearTarget(damage);
-    playCommands(damage);
+    if (!damage || !drawOverLayer(*damage)) {
+        clearTarget(damage);
+        playCommands(damage);
+    }
+    if (!damage) lastFirst_ = SIZE_MAX;
     ++stats_.framesDrawn;
     drawn_.swap(commands_);
     commands_.clear();
@@ -243,22 +247,28 @@ void SdlRenderer::clearTarget(const std::optional<SDL_Rect>& damage) {
     SDL_RenderFillRects(target_, bars, 2);
 }
 
-// The recorded commands, in order; with damage, only what meets it.
-void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage) {
-    for (const Command& c : commands_) {
-        SDL_Rect dst{c.x, c.y, c.w, c.h};
+// The recorded commands from..to, in order (the clips before from still apply); with damage, only
+// what meets it; moved by (-dx, -dy) (into a layer whose corner is at dx, dy).
+void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t from, size_t to, int dx, int dy) {
+    to = std::min(to, commands_.size());
+    for (size_t i = 0; i < to; ++i) {
+        const Command& c = commands_[i];
+        if (i < from && c.kind != Command::Kind::Clip) continue;
+        SDL_Rect win{c.x, c.y, c.w, c.h};
+        SDL_Rect dst{c.x - dx, c.y - dy, c.w, c.h};
         switch (c.kind) {
             case Command::Kind::Clip: {
-                dst.w = std::max(c.w, 0);
-                dst.h = std::max(c.h, 0);
-                SDL_Rect clip = dst;
-                if (damage && !SDL_IntersectRect(&dst, &*damage, &clip)) clip = {0, 0, 0, 0};
+                win.w = std::max(c.w, 0);
+                win.h = std::max(c.h, 0);
+                SDL_Rect clip = win;
+                if (damage && !SDL_IntersectRect(&win, &*damage, &clip)) clip = {0, 0, 0, 0};
                 if (clip.w <= 0 || clip.h <= 0) clip = {-1, -1, 1, 1};  // nothing: an empty clip means none to SDL
+                else clip.x -= dx, clip.y -= dy;
                 SDL_RenderSetClipRect(target_, &clip);
                 continue;
             }
             case Command::Kind::Fill: {
-                if (damage && !SDL_HasIntersection(&dst, &*damage)) continue;
+                if (damage && !SDL_HasIntersection(&win, &*damage)) continue;
                 SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
                 uint8_t al = uint8_t((c.rgba & 0xff) * c.alpha / 255);
                 SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), al);
@@ -267,12 +277,93 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage) {
             }
             case Command::Kind::Text:
             case Command::Kind::Draw:
-                if (!c.texture || (damage && !SDL_HasIntersection(&dst, &*damage))) continue;
+                if (!c.texture || (damage && !SDL_HasIntersection(&win, &*damage))) continue;
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);
                 SDL_RenderCopy(target_, c.texture, nullptr, &dst);
                 continue;
         }
     }
+}
+
+// [SECTION] the layer under an animation
+//
+// An animation redraws the same rectangle over the same ground frame after frame. What lies there
+// under its first changed picture is drawn once into a texture (the layer), and each frame is then one
+// copy of the layer and the pictures from there up. The layer is made when the same picture is the
+// lowest to change in two partial frames running, grows to hold every rectangle the animation
+// redraws, and is made again when something under it changes.
+
+size_t SdlRenderer::firstChange() const {
+    size_t i = 0;
+    while (i < commands_.size() && i < drawn_.size() && commands_[i] == drawn_[i]) ++i;
+    return i;
+}
+
+bool SdlRenderer::drawOverLayer(const SDL_Rect& damage) {
+    const size_t first = firstChange();
+    const bool repeated = first == lastFirst_;
+    const SDL_Rect before{prevDamage_.x, prevDamage_.y, prevDamage_.w, prevDamage_.h};
+    lastFirst_ = first;
+    prevDamage_ = {damage.x, damage.y, damage.w, damage.h};
+    const SDL_Rect held{layer_.x, layer_.y, layer_.w, layer_.h};
+    SDL_Rect inside;
+    bool fits = layer_.texture && layer_.under.size() <= first &&
+                std::equal(layer_.under.begin(), layer_.under.end(), commands_.begin()) &&
+                SDL_IntersectRect(&damage, &held, &inside) && SDL_RectEquals(&inside, &damage);
+    if (!fits) {
+        // The same depth again, or the layer's own depth with something under it changed.
+        const bool again = layer_.texture && first == layer_.under.size();
+        if (!repeated && !again) return false;
+        SDL_Rect r = damage;
+        if (repeated) SDL_UnionRect(&r, &before, &r);
+        if (again) SDL_UnionRect(&r, &held, &r);
+        if (!makeLayer(r, first)) return false;
+    }
+    SDL_RenderSetClipRect(target_, &damage);
+    SDL_Rect src{damage.x - layer_.x, damage.y - layer_.y, damage.w, damage.h};
+    SDL_RenderCopy(target_, layer_.texture, &src, &damage);
+    playCommands(damage, layer_.under.size());
+    ++stats_.partialFrames;
+    ++stats_.layerFrames;
+    return true;
+}
+
+bool SdlRenderer::makeLayer(const SDL_Rect& r, size_t under) {
+    Rect a = lb_.stageArea();
+    // Worth it only while it is well under the whole stage, as the damage is.
+    if (int64_t(r.w) * r.h * 2 >= int64_t(a.w) * a.h) return false;
+    if (!layer_.texture || layer_.w != r.w || layer_.h != r.h) {
+        dropLayer();
+        // The window's own pixel format: copies into it blend exactly as into the window.
+        SDL_Window* window = SDL_RenderGetWindow(target_);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        uint32_t format = surface ? surface->format->format : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+        layer_.texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, r.w, r.h);
+        if (!layer_.texture) return false;
+        SDL_SetTextureBlendMode(layer_.texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(target_, layer_.texture) != 0) {
+        dropLayer();
+        return false;
+    }
+    layer_.x = r.x;
+    layer_.y = r.y;
+    layer_.w = r.w;
+    layer_.h = r.h;
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawColor(target_, 255, 255, 255, 255);
+    SDL_RenderFillRect(target_, nullptr);
+    playCommands(r, 0, under, r.x, r.y);
+    SDL_SetRenderTarget(target_, nullptr);
+    layer_.under.assign(commands_.begin(), commands_.begin() + long(under));
+    ++stats_.layersMade;
+    return true;
+}
+
+void SdlRenderer::dropLayer() {
+    freeTexture(layer_.texture);
+    layer_.under.clear();
+    layer_.w = layer_.h = 0;
 }
 
 double SdlRenderer::alignOffset(Align a, double boxPx, double w) {
@@ -383,8 +474,9 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     ArtRasterPool::Result& r = u.result;
     auto t = tickets_.find(r.ticket);
     ArtFile* file = t == tickets_.end() ? nullptr : t->second;
-    auto p = file ? std::find_if(file->pending.begin(), file->pending.end(), [&](auto& x) { return x.ticket == r.ticket; })
-                  : std::vector<PendingArt>::iterator{};
+    auto p =
+        file ? std::find_if(file->pending.begin(), file->pending.end(), [&](auto& x) { return x.ticket == r.ticket; })
+             : std::vector<PendingArt>::iterator{};
     if (!file || p == file->pending.end()) {  // dropped meanwhile (the textures were reset)
         if (r.surface) SDL_FreeSurface(r.surface);
         if (u.texture) SDL_DestroyTexture(u.texture);

@@ -74,6 +74,8 @@ struct RendererStats {
     uint64_t aheadQueued = 0;     ///< pieces of art queued by prepare()
     uint64_t heldFrames = 0;      ///< frames endFrame() did not draw because they were not whole yet
     uint64_t plainFrames = 0;     ///< first frames drawn with their fills only, their art not ready
+    uint64_t layersMade = 0;      ///< layers made of what lies under an animation (see drawOverLayer)
+    uint64_t layerFrames = 0;     ///< frames drawn as such a layer plus what changed above it
 };
 
 class SdlRenderer : public Renderer {
@@ -182,6 +184,13 @@ private:
         ArtFile* file;
         int w, h;
     };
+    // What lies under an animation in the rectangle it redraws: the commands below its first changed
+    // one, drawn once into a texture of the window's pixel format.
+    struct UnderLayer {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // window pixels it covers
+        std::vector<Command> under;      // the commands it holds: the frame's first under.size()
+    };
 
     bool settled(WantedSize& w, int pw, int ph);
     void queueArt(ArtFile& file, int pw, int ph, int priority);
@@ -193,7 +202,12 @@ private:
     bool holdBack();
     std::optional<SDL_Rect> findDamage() const;
     void clearTarget(const std::optional<SDL_Rect>& damage);
-    void playCommands(const std::optional<SDL_Rect>& damage);
+    void playCommands(const std::optional<SDL_Rect>& damage, size_t from = 0, size_t to = SIZE_MAX, int dx = 0,
+                      int dy = 0);
+    size_t firstChange() const;
+    bool drawOverLayer(const SDL_Rect& damage);
+    bool makeLayer(const SDL_Rect& r, size_t under);
+    void dropLayer();
     bool uploadArt(Upload& upload, size_t& room);
     void dropUploads();
     void recordClip();
@@ -209,7 +223,7 @@ private:
     uint64_t serial_ = 0;
     bool redraw_ = true;
     int lastDamage_[4] = {0, 0, 0, 0};  // x, y, w, h of the last partial frame; w 0 for a whole one
-    bool keepsPixels_ = false;  // the target keeps its pixels between frames (software renderer)
+    bool keepsPixels_ = false;          // the target keeps its pixels between frames (software renderer)
     bool complete_ = true;
     size_t blanks_ = 0;         // pictures and texts of the recorded frame with nothing to show yet
     bool held_ = false;         // the last frame was held back
@@ -219,6 +233,9 @@ private:
     size_t shownBytes_ = 0;
     std::vector<ClipRect> clips_;
     std::vector<Command> commands_, drawn_;
+    UnderLayer layer_;
+    size_t lastFirst_ = SIZE_MAX;      // the first changed command of the last frame, when it was partial
+    ClipRect prevDamage_{0, 0, 0, 0};  // the damage of that frame
     ArtCache art_;
     TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
