@@ -93,6 +93,15 @@ std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit) {
     return out;
 }
 
+std::vector<ArtUse> collectArtAheadOf(const DisplayObject& object, size_t limit) {
+    std::vector<ArtUse> out;
+    AheadWalk walk{out};
+    walk.tree(object, object.parent() ? object.parent()->stageTransform() : Transform{}, true, 0);
+    std::stable_sort(out.begin(), out.end(), [](const ArtUse& a, const ArtUse& b) { return a.distance < b.distance; });
+    if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
 void renderTree(const DisplayObject& root, Renderer& renderer) {
     for (size_t i = 0; i < root.childCount(); ++i) walk(*root.childAt(i), renderer, Transform{}, 1.0);
 }

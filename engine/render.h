@@ -43,5 +43,7 @@ struct ArtUse {
 /// Collects the pictures under root that are not drawn now but may be next, at most limit of them,
 /// nearest first where it must choose.
 std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit);
+/// The same for one object on the stage and what it holds, where it stands now.
+std::vector<ArtUse> collectArtAheadOf(const DisplayObject& object, size_t limit);
 
 }  // namespace jt

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/clip.h"
 #include "engine/render.h"
 #include "engine/sdl/memory.h"
 
@@ -45,6 +46,8 @@ bool changesThePicture(uint32_t type) {
 constexpr double kLongestTurnMs = 250;
 // How often a still loop wakes without an event.
 constexpr int kStillLookMs = 250;
+// The pictures of a pressed clip's other frames made at once, at most (a model has 16 or 17 views).
+constexpr size_t kPressedViews = 24;
 // A new screen whose art is not all ready leaves the one before on screen for at most this long.
 constexpr double kHoldIncompleteMs = 1000;
 
@@ -187,6 +190,7 @@ bool FrameLoop::step() {
     if (!ticked && !inputArrived_ && !renderer_->workReady()) return true;
     bool drew = draw();
     if (drew) present();
+    prepareUnderPress();
     settle(drew, ticked);
     ahead_.recorded(drew, ticked);
     report(drew, ticked);
@@ -211,7 +215,7 @@ void FrameLoop::waitUntilDue() const {
 
 // Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
 void FrameLoop::pumpEvents() {
-    inputArrived_ = false;
+    inputArrived_ = pressed_ = false;
     SDL_Event ev;
     while (!over() && SDL_PollEvent(&ev)) {
         wake();
@@ -225,6 +229,7 @@ void FrameLoop::pumpEvents() {
         windowEvent(ev);
         inputEvent(ev);
         inputArrived_ = inputArrived_ || changesThePicture(ev.type);
+        pressed_ = pressed_ || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN;
     }
 }
 
@@ -350,6 +355,16 @@ bool FrameLoop::watchStartup() {
     if (!mixer_->open(&why)) writeTrace("audio: " + why + "; running without sound");
     if (presence_->paused()) mixer_->pauseAll();
     return false;
+}
+
+// Step 4, after presenting: a press that made a clip follow the pointer's moves (a model the pupil
+// turns view by view) may take it to any of its frames next: their pictures are made now, after the
+// press is on screen, so the drag's first steps find them ready rather than wait for the workers.
+void FrameLoop::prepareUnderPress() {
+    if (!pressed_) return;
+    auto* clip = dynamic_cast<Clip*>(stage_->hitTest(stage_->pointer()));
+    if (!clip || clip->totalFrames() < 2 || !clip->listensTo(EventType::Move)) return;
+    renderer_->want(collectArtAheadOf(*clip, kPressedViews));
 }
 
 // Step 6: what the screens one step away show is made ahead, after what is on screen now.

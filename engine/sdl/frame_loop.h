@@ -5,7 +5,8 @@
 //   2. turn the stage when its 30 Hz tick is due (finished async work, clips, timers and tweens);
 //   3. draw: record the frame after a turn, after input (a tap shows at once, between ticks: the
 //      timeline still moves only at the ticks) or when art arrived, and draw it when it differs;
-//   4. present what was drawn;
+//   4. present what was drawn (only the rectangle redrawn, when that is all); after a press on a clip
+//      that follows the pointer (a model turned view by view), ask for the art of its other frames;
 //   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
 //   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
 // No step blocks: waiting is the runner's (waitUntilDue). A still stage (nothing plays, no tween runs,
@@ -81,6 +82,7 @@ private:
     void report(bool drew, bool ticked);
     bool watchStartup();
     void prepareAhead();
+    void prepareUnderPress();
     void updateGeometry();
     static bool cannotOpen(const std::string& why);
     bool over() const { return quit_ || !stage_ || stage_->exitRequested() || EndSignals::raised(); }
@@ -106,6 +108,7 @@ private:
     double nextTick_ = 0;
     bool quit_ = false;
     bool inputArrived_ = false;  // this turn's events may have changed the picture
+    bool pressed_ = false;       // this turn's events held a press
     bool still_ = false;         // nothing moves: no turn until an event comes or wakeAt_
     double wakeAt_ = kNeverDue;  // when a still stage is due by itself (a timer), in nowMs() time
     double slept_ = 0;           // the time a still stage was left to sleep towards wakeAt_

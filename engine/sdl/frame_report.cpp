@@ -20,6 +20,7 @@ FrameReport makeFrameReport(const FrameTimes& times, double now, bool drew, bool
     r.textureBytes = renderer.textureBytes();
     r.artRasterised = renderer.stats().artRasterised;
     r.aheadQueued = renderer.stats().aheadQueued;
+    r.wantedQueued = renderer.stats().wantedQueued;
     r.letterbox = letterbox;
     r.pixelsPerPoint = windowPointsWide > 0 ? double(letterbox.windowWidth) / windowPointsWide : 1;
     return r;

@@ -25,6 +25,7 @@ struct FrameReport {
     size_t textureBytes = 0;
     uint64_t artRasterised = 0;  ///< art textures made so far
     uint64_t aheadQueued = 0;    ///< pieces queued ahead so far
+    uint64_t wantedQueued = 0;   ///< pieces queued for a pressed clip's other frames so far
     Letterbox letterbox;         ///< stage to window pixels
     double pixelsPerPoint = 1;   ///< window pixels per mouse point
 };

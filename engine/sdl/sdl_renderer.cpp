@@ -551,6 +551,12 @@ void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const Letterbox
     }
 }
 
+void SdlRenderer::want(const std::vector<ArtUse>& soon) {
+    size_t before = tickets_.size();  // a ticket for each piece started, none for one on its way
+    prepareFirst(soon, lb_);
+    stats_.wantedQueued += tickets_.size() - before;
+}
+
 void SdlRenderer::drawFill(const Fill& fill, const Transform& t, double alpha) {
     Rect win = lb_.toWindow(t.apply(Rect{0, 0, fill.boxWidth(), fill.boxHeight()}));
     if (!visibleInClip(win.x, win.y, win.w, win.h)) return;

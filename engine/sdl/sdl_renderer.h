@@ -72,6 +72,7 @@ struct RendererStats {
     uint64_t framesSkipped = 0;   ///< frames endFrame() left alone, unchanged
     uint64_t partialFrames = 0;   ///< frames drawn only in the rectangle that changed
     uint64_t aheadQueued = 0;     ///< pieces of art queued by prepare()
+    uint64_t wantedQueued = 0;    ///< pieces of art queued by want()
     uint64_t heldFrames = 0;      ///< frames endFrame() did not draw because they were not whole yet
     uint64_t plainFrames = 0;     ///< first frames drawn with their fills only, their art not ready
     uint64_t layersMade = 0;      ///< layers made of what lies under an animation (see drawOverLayer)
@@ -105,6 +106,11 @@ public:
     /// Before the first frame: queues the art the first screen places, at the sizes it takes through
     /// letterbox, as the frame showing it would (not as art ahead: all of it at once, first).
     void prepareFirst(const std::vector<ArtUse>& first, const Letterbox& letterbox);
+
+    /// Makes now, as if they were drawn, pictures about to be shown (the other views of a model the
+    /// pupil has taken hold of): beyond the room prepare() has, before any art ahead. Uses the last
+    /// frame's letterbox.
+    void want(const std::vector<ArtUse>& soon);
 
     /// Whether finished art or text waits to be taken: a new frame may show more than the last.
     bool workReady() const;

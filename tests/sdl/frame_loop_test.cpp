@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/clip.h"
 #include "engine/graphics.h"
 #include "engine/timer.h"
 
@@ -187,6 +188,74 @@ TEST(FrameLoop, ASmallChangeIsPresentedAloneAndWhole) {
     };
     EXPECT_EQ(at(350, 50), 0xff0000u);
     EXPECT_EQ(at(50, 50), 0x336699u);
+}
+
+// A stopped clip of three frames at (0, y), each a model view of 400 x 400 stage pixels.
+std::unique_ptr<Clip> modelViews(double y) {
+    auto tl = std::make_shared<Timeline>();
+    tl->frames = 3;
+    Layer layer;
+    for (int f = 1; f <= 3; ++f) {
+        Placement pl;
+        pl.from = pl.to = f;
+        pl.keys.push_back(Keyframe{f, 0, 0, 1, 1, 1});
+        pl.art = "art/models/plmata/0" + std::to_string(f) + ".png";
+        pl.artWidth = pl.artHeight = 400;
+        pl.create = [path = pl.art] { return std::make_unique<Image>(path, 400, 400); };
+        layer.placements.push_back(std::move(pl));
+    }
+    tl->layers.push_back(std::move(layer));
+    auto clip = std::make_unique<Clip>();
+    clip->build(tl);
+    clip->setY(y);
+    clip->stop();
+    return clip;
+}
+
+void pushTargetsReset() {
+    SDL_Event e{};
+    e.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&e);
+}
+
+// A press that makes a clip follow the pointer (a model turned view by view) has the pictures of its
+// other frames made at once, not when the screen has settled; a press on a clip that does not follow
+// the pointer (a button) asks for nothing.
+TEST(FrameLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::vector<FrameReport> reports;
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) {
+        auto* model = static_cast<Clip*>(s.addChild(modelViews(0)));
+        auto* button = static_cast<Clip*>(s.addChild(modelViews(1000)));
+        model->addListener(EventType::Press, {model, nullptr}, [model](Event&) {
+            model->addListener(EventType::Move, {model, nullptr}, [](Event&) {});
+        });
+        button->addListener(EventType::Press, {button, nullptr}, [](Event&) {});
+        return true;
+    }));
+    while (reports.empty() || !reports.back().ticked || !reports.back().complete) {
+        ASSERT_TRUE(loop.step());
+        loop.waitUntilDue();
+    }
+    const Letterbox lb = reports.back().letterbox;
+    const double perPoint = reports.back().pixelsPerPoint;
+    auto pressAt = [&](double x, double y) {
+        // The textures go first, so that nothing made ahead meanwhile stands in for what the press asks.
+        pushTargetsReset();
+        pushPress(int((lb.offsetX + x * lb.scale) / perPoint), int((lb.offsetY + y * lb.scale) / perPoint));
+        // SDL's poll may end its round before events pushed after it began: a few steps, fewer than
+        // the turns after which the art ahead is asked for.
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop.step());
+        return reports.back().wantedQueued;
+    };
+    uint64_t before = reports.back().wantedQueued;
+    EXPECT_EQ(pressAt(200, 1200), before) << "a button";
+    EXPECT_EQ(pressAt(200, 200), before + 2) << "frames 2 and 3 of the model";
 }
 
 }  // namespace

@@ -352,6 +352,36 @@ TEST_F(RendererAsync, TheFramesAClipMayShowNextArePreparedAheadAndShowWithoutABl
     EXPECT_EQ(r->stats().blankDraws, 1u);  // only the very first frame
 }
 
+TEST_F(RendererAsync, PicturesWantedAreMadeAtOnceWithNoRoomAheadAndShowWhole) {
+    DisplayObject root;
+    Clip* clip = static_cast<Clip*>(root.addChild(turntable(kGreen)));
+    clip->stop();
+    // Room for the picture on screen only: nothing is made ahead.
+    auto r = make(size_t(300) * 300 * 4);
+    auto draw = [&] {
+        r->beginFrame(Letterbox::identity());
+        renderTree(root, *r);
+        r->endFrame();
+    };
+    draw();
+    r->finishWork();
+    draw();
+    ASSERT_TRUE(r->complete());
+    r->prepare(collectArtAhead(root, 100));
+    EXPECT_EQ(r->stats().aheadQueued, 0u);
+    r->want(collectArtAheadOf(*clip, 100));
+    EXPECT_EQ(r->stats().wantedQueued, 3u);  // frames 2 and 3, and the hidden picture the clip holds
+    r->want(collectArtAheadOf(*clip, 100));
+    EXPECT_EQ(r->stats().wantedQueued, 3u) << "what is on its way is not asked for again";
+    r->finishWork();
+    for (int f : {2, 3}) {
+        clip->stopAt(f);
+        draw();
+        EXPECT_TRUE(r->complete()) << "frame " << f;
+    }
+    EXPECT_EQ(r->stats().blankDraws, 1u);  // only the very first frame
+}
+
 TEST_F(RendererAsync, ArtMadeAheadIsKeptWhenTheDistancesTurnWithAnAnimation) {
     // Room for two of the three pictures. An animation turns the distances every loop: what is made
     // stays, and the third waits, rather than one being dropped and made again each loop.
