@@ -152,6 +152,25 @@ SDL_Surface* rasteriseSvgText(const std::string& doc, int w, int h) {
     return s;
 }
 
+// The SVG rasteriser's surfaces are ABGR: red and blue are swapped in place rather than the picture
+// (8 MB at full window size) copied into a second surface. Only for a surface no blit has used yet
+// (its blit map knows no destination), as one just made is.
+bool abgrToArgbInPlace(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(s)) return false;
+    SDL_PixelFormat* argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return false;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t v = row[x];
+            row[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        }
+    }
+    SDL_FreeFormat(s->format);
+    s->format = argb;
+    return true;
+}
+
 // How many bands a picture of w x h takes here: one (whole) for small pictures, without threads or
 // with one core.
 int bandsFor(int w, int h) {
@@ -180,7 +199,7 @@ SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, 
         std::snprintf(box, sizeof box, " width=\"%.17g\" height=\"%.17g\" viewBox=\"%.17g %.17g %.17g %.17g\">",
                       vs * root.vbW, vs * userH, root.vbX, userY, root.vbW, userH);
         SDL_Surface* s = rasteriseSvgText(before + "<svg" + root.otherAttributes + box + after, w, y1 - y0);
-        SDL_Surface* argb = s && s->format->format != SDL_PIXELFORMAT_ARGB8888
+        SDL_Surface* argb = s && s->format->format != SDL_PIXELFORMAT_ARGB8888 && !abgrToArgbInPlace(s)
                                 ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)
                                 : s;
         if (argb != s) SDL_FreeSurface(s);
@@ -213,7 +232,7 @@ SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, 
 // a plain copy).
 SDL_Surface* toBox(SDL_Surface* s, int w, int h, std::string* error) {
     if (s->w == w && s->h == h) {
-        if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+        if (s->format->format == SDL_PIXELFORMAT_ARGB8888 || abgrToArgbInPlace(s)) return s;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!argb) *error = std::string("cannot convert: ") + SDL_GetError();

@@ -1,6 +1,7 @@
 #include "engine/sdl/texture_budget.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace jt::sdl {
 namespace {
@@ -41,24 +42,37 @@ void TextureBudget::releaseOldSizes(ArtCache& cache, uint64_t frame, double scal
 void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const {
     if (frame % kOldSizeWalkFrames == 0) releaseOldSizes(cache, frame, letterbox.scale);
     size_t budget = bytes(letterbox);
-    while (cache.bytes() > budget) {
-        ArtFile* oldestFile = nullptr;
-        size_t oldest = 0;
-        for (auto& [path, file] : cache.files())
-            for (size_t i = 0; i < file.sizes.size(); ++i) {
-                const ArtTexture& s = file.sizes[i];
-                // Pictures shown in the last few seconds stay over the budget: a frame-by-frame
-                // animation shows each of its pictures once a loop, and dropping them would have them
-                // rasterised again every loop.
-                if (frame - s.lastUsed < kRecentFrames || cache.keepAhead.count(s.serial)) continue;
-                if (!oldestFile || s.lastUsed < oldestFile->sizes[oldest].lastUsed) {
-                    oldestFile = &file;
-                    oldest = i;
-                }
-            }
-        if (!oldestFile) break;  // everything over the budget is on screen or prepared for the next one
-        oldestFile->evictedAt = frame;
-        cache.release(*oldestFile, oldest);
+    if (cache.bytes() <= budget) return;
+    // Oldest first, never what this frame shows or what is prepared for the next screen. Pictures
+    // shown in the last few seconds stay over the budget while they fit in half of it: a frame-by-frame
+    // animation shows each of its pictures once a loop, and dropping them would have them rasterised
+    // again every loop. Beyond that (a model turned through all of its views) the oldest go too.
+    struct Candidate {
+        ArtFile* file;
+        uint64_t serial, lastUsed;
+        size_t bytes;
+    };
+    std::vector<Candidate> candidates;
+    size_t recentBytes = 0;
+    for (auto& [path, file] : cache.files())
+        for (const ArtTexture& s : file.sizes) {
+            if (s.lastUsed == frame || cache.keepAhead.count(s.serial)) continue;
+            size_t b = pixelBytes(s.w, s.h);
+            if (frame - s.lastUsed < kRecentFrames) recentBytes += b;
+            candidates.push_back({&file, s.serial, s.lastUsed, b});
+        }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.lastUsed < y.lastUsed; });
+    size_t recentCap = budget / 2;
+    for (const Candidate& c : candidates) {
+        if (cache.bytes() <= budget) break;
+        bool recent = frame - c.lastUsed < kRecentFrames;
+        if (recent && recentBytes <= recentCap) continue;
+        if (recent) recentBytes -= c.bytes;
+        auto it = std::find_if(c.file->sizes.begin(), c.file->sizes.end(),
+                               [&](const ArtTexture& s) { return s.serial == c.serial; });
+        c.file->evictedAt = frame;
+        cache.release(*c.file, size_t(it - c.file->sizes.begin()));
     }
 }
 

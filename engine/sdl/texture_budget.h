@@ -13,7 +13,7 @@ namespace jt::sdl {
 
 class TextureBudget {
 public:
-    /// Art shown within this many frames is kept even over the budget.
+    /// Art shown within this many frames is kept even over the budget, as long as it fits in half of it.
     static constexpr uint64_t kRecentFrames = 90;
 
     /// givenBytes 0: sized to the window (see bytes()).
@@ -24,7 +24,7 @@ public:
     size_t bytes(const Letterbox& letterbox) const;
     /// After a frame: every second, releases the sizes made for an earlier window size that another
     /// size has replaced on screen; then releases art over the budget, oldest first, except what was
-    /// shown lately or is prepared ahead.
+    /// shown now or prepared ahead, and what was shown lately while it fits in half the budget.
     void trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const;
     /// Bytes left for art ahead beside the art the frame showed (shownBytes, made or on its way) and
     /// the art shown lately, which the budget keeps.

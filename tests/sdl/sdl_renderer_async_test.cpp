@@ -287,6 +287,38 @@ TEST_F(RendererAsync, TexturesStayInTheBudgetBeyondWhatIsOnScreen) {
     EXPECT_TRUE(r->complete());
 }
 
+TEST_F(RendererAsync, ArtShownLatelyStaysOverTheBudgetOnlyWhileItFitsInHalfOfIt) {
+    const size_t one = size_t(300) * 300 * 4;
+    auto r = make(5 * one / 2);
+    // Each picture held long enough for its own size to be made (not only stretched from another).
+    auto show = [&](std::initializer_list<const Image*> images) {
+        for (int i = 0; i < 5; ++i) {
+            frame(*r, images);
+            r->finishWork();
+        }
+    };
+    // A model turned through eight views, one after the other: the oldest views go.
+    std::vector<std::unique_ptr<Image>> views;
+    for (int i = 0; i < 8; ++i) views.push_back(std::make_unique<Image>(i % 2 ? kGreen : kHalves, 300, 300 - i));
+    for (const auto& v : views) show({v.get()});
+    EXPECT_EQ(r->stats().artRasterised, 8u);
+    EXPECT_LE(r->textureBytes(), 5 * one / 2);
+    // Two pictures on screen and a character looping through two more: over the budget, but the
+    // loop's other picture fits in half of it and is not made again every loop.
+    Image a{kHalves, 300, 300}, b{kGreen, 300, 300}, loop1{kBlue, 300, 300}, loop2{"tests/sdl/fixtures/bands.svg", 300, 300};
+    show({&a, &b, &loop1});
+    show({&a, &b, &loop2});
+    uint64_t made = r->stats().artRasterised;
+    for (int i = 0; i < 10; ++i) {
+        frame(*r, {&a, &b, &loop1});
+        r->finishWork();
+        frame(*r, {&a, &b, &loop2});
+        r->finishWork();
+    }
+    EXPECT_EQ(r->stats().artRasterised, made);
+    EXPECT_GT(r->textureBytes(), 5 * one / 2);
+}
+
 // A clip whose three frames show the three pictures: a turntable of sorts.
 std::unique_ptr<Clip> turntable(const std::string& hiddenArt) {
     auto tl = std::make_shared<Timeline>();
