@@ -1,5 +1,5 @@
 // What the page's tests read of the lesson running in the browser (tests/web): an object's label,
-// visibility and stage bounds, or one of its fields, by the scenario runner's paths.
+// frame, visibility and stage bounds, or one of its fields, by the scenario runner's paths.
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten.h>
@@ -11,8 +11,8 @@
 #include "engine/field.h"
 #include "engine/format.h"
 #include "engine/graphics.h"
-#include "engine/stage.h"
 #include "engine/sdl/web_host.h"
+#include "engine/stage.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ std::string probe(const std::string& path, const std::string& name) {
     }
     auto* clip = dynamic_cast<jt::Clip*>(o);
     std::string out = "{\"label\":" + jt::jsonString(clip ? clip->currentLabel() : "") +
+                      ",\"frame\":" + std::to_string(clip ? clip->currentFrame() : 1) +
                       ",\"visible\":" + (o->visible() ? "true" : "false");
     if (auto b = o->stageBounds())
         out += ",\"x\":" + jt::formatNumber(b->x) + ",\"y\":" + jt::formatNumber(b->y) +
@@ -52,7 +53,7 @@ std::string probe(const std::string& path, const std::string& name) {
 
 extern "C" {
 
-/// PATH alone: a JSON object with the object's label, visibility, stage bounds and text; PATH and
+/// PATH alone: a JSON object with the object's label, frame, visibility, stage bounds and text; PATH and
 /// NAME: the field's value as the scenario runner prints it; {"error": …} when there is none.
 EMSCRIPTEN_KEEPALIVE const char* jt_web_probe(const char* path, const char* name) {
     gAnswer = probe(path ? path : "", name ? name : "");

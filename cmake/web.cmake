@@ -29,7 +29,7 @@ function(jt_web_program)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -sMODULARIZE=1 -sEXPORT_NAME=JelajahTubuh
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_jt_web_section','_jt_web_turn','_jt_web_back','_jt_web_probe','_malloc','_free']"
+    "-sEXPORTED_FUNCTIONS=['_main','_jt_web_section','_jt_web_turn','_jt_web_back','_jt_web_probe','_jt_web_drawn_frames','_jt_web_turns','_jt_web_frame_work_ms','_malloc','_free']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json"
     -sENVIRONMENT=web)
 endfunction()

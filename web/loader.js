@@ -185,7 +185,10 @@
     }
     await Promise.all(manifest.start.map((f) => fetchInto(FS, f[0], count)));
     state.section = () => module.UTF8ToString(module._jt_web_section());
-    // An object's label, visibility, stage bounds and text by its display path, or one of its fields.
+    // Frames the program drew and presented, the stage's turns, and the work of drawn frame n (ms).
+    state.frames = () => ({ drawn: module._jt_web_drawn_frames(), turns: module._jt_web_turns() });
+    state.frameWorkMs = (n) => module._jt_web_frame_work_ms(n);
+    // An object's label, frame, visibility, stage bounds and text by its display path, or one of its fields.
     state.probe = (path, name) => JSON.parse(module.UTF8ToString(
       module.ccall('jt_web_probe', 'number', ['string', 'string'], [path, name || ''])));
 

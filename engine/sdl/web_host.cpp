@@ -8,6 +8,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/clip.h"
@@ -21,6 +23,15 @@ namespace {
 
 FrameLoop* gLoop = nullptr;  // lives as long as the page
 std::string gSection;
+
+// The frames the program drew and presented and the stage's turns, and the work of the latest drawn
+// frames, for the page's figures (tests/web/figures.mjs).
+struct FrameCounts {
+    static constexpr uint32_t kKept = 4096;
+    uint32_t drawn = 0;
+    uint32_t turns = 0;
+    std::array<double, kKept> workMs{};
+} gFrames;
 
 // Off-frame work (art, text, file reads, sound decoding) runs after the turn, in what is left of a
 // frame at 60 Hz, so a frame never waits for it.
@@ -64,6 +75,11 @@ int runWindowed(const AppConfig& desktop, const std::function<bool(Stage&)>& pop
             if (Module.onHomeArt) Module.onHomeArt();
         });
     };
+    config.onFrame = [next = desktop.onFrame](Stage& stage, const FrameReport& f) {
+        if (f.drew) gFrames.workMs[gFrames.drawn++ % FrameCounts::kKept] = f.workMs;
+        if (f.ticked) ++gFrames.turns;
+        if (next) next(stage, f);
+    };
     gLoop = new FrameLoop(config);
     if (!gLoop->open(populate)) {
         delete gLoop;
@@ -100,6 +116,20 @@ EMSCRIPTEN_KEEPALIVE const char* jt_web_section() {
 /// stops frame callbacks then, so the hidden window's event reaches the lesson and its sound pauses.
 EMSCRIPTEN_KEEPALIVE void jt_web_turn() {
     if (jt::sdl::gLoop && !jt::sdl::gLoop->step()) jt::sdl::end();
+}
+
+/// Frames drawn and presented since the start.
+EMSCRIPTEN_KEEPALIVE uint32_t jt_web_drawn_frames() { return jt::sdl::gFrames.drawn; }
+
+/// The stage's turns since the start (30 a second while the lesson is not still).
+EMSCRIPTEN_KEEPALIVE uint32_t jt_web_turns() { return jt::sdl::gFrames.turns; }
+
+/// The work of drawn frame n (counted from 0), from the start of its turn to after its present, in
+/// milliseconds; -1 when it is not one of the latest 4096.
+EMSCRIPTEN_KEEPALIVE double jt_web_frame_work_ms(uint32_t n) {
+    const auto& f = jt::sdl::gFrames;
+    if (n >= f.drawn || f.drawn - n > jt::sdl::FrameCounts::kKept) return -1;
+    return f.workMs[n % jt::sdl::FrameCounts::kKept];
 }
 
 /// The browser's history Back button: the same as the Back key.
