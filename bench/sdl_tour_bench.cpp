@@ -15,6 +15,10 @@
 //                                 a screen (home unless named; drawer: a panel with its drawer open) left
 //                                 alone: once its narration has ended, a second's pause, then the
 //                                 process's CPU over SECONDS, in percent of one core
+//   sdl_tour_bench scrub SECONDS  the eye-protector panel, its model dragged left and right by the
+//                                 mouse for SECONDS: the frames drawn, the model's frames shown and
+//                                 the stage's turns a second, and the drawn frames' work (median,
+//                                 95th percentile)
 // With JT_BENCH_DUMP=DIR the bench writes what the bare programs of bench/bare_sdl need to do the same
 // job: each screen entered (enter-KIND-N.txt), the looping character of a screen left alone (char.txt),
 // and the screen and model views of the biggest model scrubbed (model.txt); see writeScene.
@@ -607,10 +611,10 @@ struct EnterStats {
 int main(int argc, char** argv) {
     std::string mode = argc > 2 ? argv[1] : "";
     int n = argc > 2 ? std::atoi(argv[2]) : 0;
-    if ((mode != "tour" && mode != "scrub-tour" && mode != "homes" && mode != "idle") || n <= 0) {
+    if ((mode != "tour" && mode != "scrub-tour" && mode != "homes" && mode != "idle" && mode != "scrub") || n <= 0) {
         std::fprintf(stderr,
                      "usage: sdl_tour_bench tour TOURS | scrub-tour TOURS | homes ROUNDS |"
-                     " idle SECONDS [home|menu|page|panel|quiz|drawer]\n");
+                     " idle SECONDS [home|menu|page|panel|quiz|drawer] | scrub SECONDS\n");
         return 2;
     }
     const Way* way = &kWays[0];
@@ -655,6 +659,9 @@ int main(int argc, char** argv) {
             std::printf("homes %d rss_after_first_mb %.1f rss_after_last_mb %.1f growth_mb %.2f hwm_mb %.1f\n", n,
                         firstHomeRss, last, last - firstHomeRss, statusMb("VmHWM:"));
         };
+    } else if (mode == "scrub") {
+        driver = {kToPanel, std::size(kToPanel), 1};
+        driver.exitWhenDone = false;
     } else {
         driver = {way->steps, way->count, 1};
         driver.exitWhenDone = false;
@@ -674,6 +681,56 @@ int main(int argc, char** argv) {
     bool idleMeasuring = false;
     const std::string screen = way->screen;
 
+    // The scrub: a second to settle, a press on the model, then a move every turn along a sine; the
+    // drawn frames and the model's frames among them counted.
+    struct Scrub {
+        int settle = 30;
+        double start = -1;
+        int turns = 0;
+        std::vector<double> drawn;
+        int modelFrame = 0, modelFrames = 0;  // the model's frame last drawn; drawn frames that changed it
+    } scrub;
+    auto scrubFrame = [&](jt::Stage& stage, const jt::sdl::FrameReport& f) {
+        auto at = [&](double dx) {
+            jt::Point w = f.letterbox.toWindow(jt::Point{540 + dx, 660});
+            return std::pair{int(w.x / f.pixelsPerPoint), int(w.y / f.pixelsPerPoint)};
+        };
+        if (scrub.start < 0) {
+            if (!f.ticked || --scrub.settle > 0) return;
+            auto [x, y] = at(0);
+            pushMouse(SDL_MOUSEMOTION, x, y);
+            pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+            scrub.start = monotonicS();
+            return;
+        }
+        if (f.drew) {
+            scrub.drawn.push_back(f.workMs);
+            std::string why;
+            auto* model = dynamic_cast<jt::Clip*>(jt::app::resolvePath(*driver.main, "subScreen._3DPlMata", why));
+            int shown = model ? int(model->currentFrame()) : 0;
+            scrub.modelFrames += shown != scrub.modelFrame;
+            scrub.modelFrame = shown;
+        }
+        if (!f.ticked) return;
+        ++scrub.turns;
+        double seconds = monotonicS() - scrub.start;
+        auto [x, y] = at(150 * std::sin(scrub.turns / 4.0));
+        if (seconds < n) {
+            pushMouse(SDL_MOUSEMOTION, x, y);
+            return;
+        }
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        std::vector<double> ms = scrub.drawn;
+        std::sort(ms.begin(), ms.end());
+        std::printf(
+            "scrub seconds %.1f drawn_per_s %.1f model_frames_per_s %.1f turns_per_s %.1f work_median_ms %.2f "
+            "work_p95_ms %.2f\n",
+            seconds, double(ms.size()) / seconds, scrub.modelFrames / seconds, scrub.turns / seconds,
+            ms.empty() ? 0 : ms[ms.size() / 2], ms.empty() ? 0 : ms[ms.size() * 95 / 100]);
+        std::fflush(stdout);
+        stage.requestExit();
+    };
+
     jt::sdl::AppConfig config;
     config.assetsDir = assets;
     config.renderer = jt::sdl::RendererChoice::Software;
@@ -688,6 +745,10 @@ int main(int argc, char** argv) {
         if (driver.verbose && f.workMs > 20)
             std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs,
                          f.eventsMs, f.audioMs, f.turnMs, f.drawMs);
+        if (mode == "scrub" && driver.round > 0) {
+            scrubFrame(stage, f);
+            return;
+        }
         if (mode != "idle" || driver.round == 0) {
             driver.frame(stage, f);
             return;
