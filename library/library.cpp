@@ -211,8 +211,13 @@ std::optional<std::string> insideAssets(const std::string& name, std::string_vie
         }
         return true;
     };
-    if (plain(name) && name.find(':') == std::string::npos)
-        return folder.empty() ? name : std::string(folder) + '/' + name;
+    if (plain(name) && name.find(':') == std::string::npos) {
+        if (folder.empty()) return name;
+        std::string joined;
+        joined.reserve(folder.size() + 1 + name.size());
+        joined.append(folder).append(1, '/').append(name);
+        return joined;
+    }
     fs::path given(name);
     if (given.empty() || given.has_root_name() || given.has_root_directory()) return std::nullopt;
     fs::path rel = (fs::path(folder) / given).lexically_normal();
@@ -240,12 +245,13 @@ public:
     }
 
 private:
-    bool lookUp(const std::string& rel) const {
+    bool lookUp(const std::string& rel) {
 #if defined(__unix__)
-        // One stat of the joined text, without building and splitting a path for every art file.
-        std::string full = prefix_ + rel;
+        // One stat of the joined text, without building and splitting a path for every art file; the
+        // text is joined in one buffer kept for all of them.
+        full_.assign(prefix_).append(rel);
         struct stat st;
-        return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        return ::stat(full_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 #else
         std::error_code ec;
         return fs::is_regular_file(assets_ / fs::path(rel), ec);
@@ -253,6 +259,7 @@ private:
     }
 #if defined(__unix__)
     std::string prefix_;  // the assets folder's path and a '/'
+    std::string full_;
 #else
     fs::path assets_;
 #endif
@@ -531,13 +538,13 @@ struct LibraryReader {
         for (pugi::xml_node n : layerNode.children()) {
             if (n.type() != pugi::node_element) continue;
             const Attrs at(n);
-            Placement pl;
-            pl.name = at.value(A::Name);
             if (layer.placements.size() >= size_t(kMaxPlacementsPerLayer))
-                return fail(w, n, pl.name,
+                return fail(w, n, at.value(A::Name),
                             "more than " + std::to_string(kMaxPlacementsPerLayer) + " placements on one layer");
+            // Read in its place: a fault ends the whole load, so a half-read placement is never used.
+            Placement& pl = layer.placements.emplace_back();
+            pl.name = at.value(A::Name);
             if (!readPlacement(w, n, at, tl, pl, placed)) return false;
-            layer.placements.push_back(std::move(pl));
         }
         tl.layers.push_back(std::move(layer));
         return true;

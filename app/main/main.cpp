@@ -33,6 +33,9 @@
 namespace fs = std::filesystem;
 using namespace jt;
 
+/// The library --check-library read, left to the end of the process.
+const app::Lesson* checkedLesson = nullptr;
+
 namespace {
 
 int refuse(const std::string& why) {
@@ -107,6 +110,9 @@ JT_ENTRY(int argc, char** argv) {
     if (o.mode != app::Mode::Window && !load()) return 1;
     if (o.mode == app::Mode::CheckLibrary) {
         std::cout << "library ok\n";
+        // Nothing follows the check: the library's thousands of small pieces go with the process rather
+        // than being freed one by one. Held by a global, so a leak checker counts them as kept, not lost.
+        checkedLesson = lesson.release();
         return 0;
     }
     if (o.mode == app::Mode::Screenshot) return app::screenshotAfter(*lesson, assets, o.frames, o.screenshot);

@@ -1,5 +1,7 @@
 #include "engine/sdl/asset_read.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace jt::sdl {
@@ -35,6 +37,8 @@ bool readAssetRW(const std::string& path, AssetKind kind, std::string* data, std
     SDL_RWops* rw = openAsset(path, kind, error);
     if (!rw) return false;
     size_t limit = assetLimit(kind);
+    // Room for the whole file at once when its size is known, rather than growing piece by piece.
+    if (Sint64 size = SDL_RWsize(rw); size > 0) data->reserve(size_t(std::min<Uint64>(Uint64(size), limit + 1)));
     char buf[64 * 1024];
     size_t n = 0;
     while (data->size() <= limit && (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data->append(buf, n);
