@@ -36,7 +36,10 @@ struct MixerDef {
     std::string assetsDir = "assets";               ///< sound paths are relative to it
     std::function<void(const std::string&)> trace;  ///< one line per file that cannot be decoded
     int channels = 32;                              ///< mixing channels at start; more are added when all are busy
-    int bufferFrames = 512;                         ///< device buffer; small keeps latency and closing time low
+    /// Device buffer in frames: SDL_mixer's own default, about 46 ms at 44.1 kHz. The music is mixed
+    /// 21 times a second, not 86 as at 512 (each wake of the audio thread costs more than the mixing);
+    /// a click is mixed at most one buffer after its play call; closing takes about 0.1 s.
+    int bufferFrames = 2048;
     std::function<void()> onWork = {};              ///< called on the worker after each read or decoding (wakes a loop)
     /// Threads that read and decode; 0 (a platform without threads): update() does it in slices of
     /// about sliceMs on the main thread.
