@@ -39,6 +39,8 @@ constexpr int kJump = 4;
 
 struct AheadWalk {
     std::vector<ArtUse>& out;
+    std::vector<TextUse>* texts = nullptr;  // also the texts placements would show, this near
+    int textDistance = 0;
 
     bool full() const { return out.size() >= kAheadCap; }
 
@@ -60,8 +62,13 @@ struct AheadWalk {
                 Transform t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
                 int distance = base + away + (byItself || pl.holds(now) ? 0 : kJump);
                 if (!pl.art.empty()) out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
-                else if (pl.placedTimeline)
+                else if (pl.placedTimeline) {
                     if (auto placed = pl.placedTimeline()) timeline(*placed, t, nullptr, distance, depth + 1);
+                } else if (texts && distance <= textDistance && pl.create) {
+                    std::shared_ptr<DisplayObject> made = pl.create();
+                    if (auto* field = dynamic_cast<const TextField*>(made.get()))
+                        texts->push_back({std::shared_ptr<const TextField>(made, field), t, distance});
+                }
             }
     }
 
@@ -99,6 +106,14 @@ std::vector<ArtUse> collectArtAheadOf(const DisplayObject& object, size_t limit)
     walk.tree(object, object.parent() ? object.parent()->stageTransform() : Transform{}, true, 0);
     std::stable_sort(out.begin(), out.end(), [](const ArtUse& a, const ArtUse& b) { return a.distance < b.distance; });
     if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
+std::vector<TextUse> collectTextsAhead(const DisplayObject& root, int maxDistance) {
+    std::vector<ArtUse> art;
+    std::vector<TextUse> out;
+    AheadWalk walk{art, &out, maxDistance};
+    for (size_t i = 0; i < root.childCount(); ++i) walk.tree(*root.childAt(i), Transform{}, true, 0);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a renderer draws: the visible tree, back to front, in stage coordinates.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,16 @@ struct ArtUse {
 std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit);
 /// The same for one object on the stage and what it holds, where it stands now.
 std::vector<ArtUse> collectArtAheadOf(const DisplayObject& object, size_t limit);
+
+/// A text field that a placement not made yet would show, found as collectArtAhead finds pictures.
+struct TextUse {
+    std::shared_ptr<const TextField> field;  ///< made from the placement, on no stage
+    Transform toStage;
+    int distance = 0;
+};
+
+/// The text fields of placements under root that have no instance yet and are at most maxDistance
+/// away (as ArtUse counts it); each is made anew from its placement.
+std::vector<TextUse> collectTextsAhead(const DisplayObject& root, int maxDistance);
 
 }  // namespace jt

@@ -143,12 +143,19 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     // The art of the first screen is rasterised from the moment the window's size is known, beside its
     // opening and the first frame.
     std::vector<ArtUse> first = firstScreenArt(*stage_);
+    std::vector<TextUse> firstTexts = collectTextsAhead(*stage_, 1);
+    // The stage enters its first frame now, and its clock starts: the window shows that frame as soon
+    // as it is open, and the next tick comes a frame's time after this turn.
+    double firstTurn = nowMs();
+    if (!stage_->exitRequested()) stage_->turn(0);
+    startupMark("stage turned");
+    ahead_.turned();
     if (!window_->show(config_, &why)) return cannotOpen(why);
     RendererDef rdef{config_.assetsDir, writeTrace};
     rdef.onWork = waker_.callback();
     rdef.holdIncompleteMs = kHoldIncompleteMs;
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
-    renderer_->prepareFirst(first, window_->letterbox());
+    renderer_->prepareFirst(first, firstTexts, window_->letterbox());
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
     presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
                                                            .resume =
@@ -158,7 +165,9 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
                                                                }});
     input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
     updateGeometry();
-    lastTurn_ = nextTick_ = nowMs();
+    lastTurn_ = firstTurn;
+    nextTick_ = firstTurn + kFrameMs;
+    firstFrameDue_ = true;
     return true;
 }
 
@@ -186,8 +195,10 @@ bool FrameLoop::step() {
     bool ticked = turnIfDue();
     if (over()) return false;
     // Between ticks a frame is recorded when input may have changed the picture (a tap shows at once,
-    // not at the next tick) or finished art or text may show more than the last.
-    if (!ticked && !inputArrived_ && !renderer_->workReady()) return true;
+    // not at the next tick) or finished art or text may show more than the last; and the first one,
+    // whose turn came before the window.
+    if (!ticked && !inputArrived_ && !renderer_->workReady() && !firstFrameDue_) return true;
+    firstFrameDue_ = false;
     bool drew = draw();
     if (drew) present();
     prepareUnderPress();

@@ -107,11 +107,12 @@ private:
     double lastTurn_ = 0;
     double nextTick_ = 0;
     bool quit_ = false;
-    bool inputArrived_ = false;  // this turn's events may have changed the picture
-    bool pressed_ = false;       // this turn's events held a press
-    bool still_ = false;         // nothing moves: no turn until an event comes or wakeAt_
-    double wakeAt_ = kNeverDue;  // when a still stage is due by itself (a timer), in nowMs() time
-    double slept_ = 0;           // the time a still stage was left to sleep towards wakeAt_
+    bool firstFrameDue_ = false;  // the first turn was made before the window opened: draw it at once
+    bool inputArrived_ = false;   // this turn's events may have changed the picture
+    bool pressed_ = false;        // this turn's events held a press
+    bool still_ = false;          // nothing moves: no turn until an event comes or wakeAt_
+    double wakeAt_ = kNeverDue;   // when a still stage is due by itself (a timer), in nowMs() time
+    double slept_ = 0;            // the time a still stage was left to sleep towards wakeAt_
 };
 
 }  // namespace jt::sdl

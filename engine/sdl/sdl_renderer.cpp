@@ -20,6 +20,24 @@ constexpr size_t kHeldUploadFactor = 4;
 
 int toPixels(double v) { return int(std::lround(v)); }
 
+// The font size in window pixels of a field drawn through t, and the wrap width in the font's own
+// pixels: the box's width, so a text breaks into the same lines at every window size as on the stage,
+// where its layout (and every box measured on it) was made.
+struct TextSize {
+    int px = 0, wrapPx = 0;
+};
+TextSize textSize(const TextField& field, const Transform& t, double scale) {
+    const TextStyle& st = field.style();
+    int px = toPixels(st.size * std::abs(t.sy) * scale);
+    return {px, st.wrap ? std::max(1, toPixels(field.boxWidth() * px / st.size)) : 0};
+}
+
+// Everything a text texture is made of, as one key.
+std::string textLook(const TextStyle& st, TextSize size, const std::string& text) {
+    return st.font + '\n' + std::to_string(size.px) + ' ' + std::to_string(size.wrapPx) + ' ' +
+           std::to_string(int(st.align)) + ' ' + std::to_string(st.color) + '\n' + text;
+}
+
 uint8_t toAlpha(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
 void freeTexture(SDL_Texture*& t) {
@@ -68,6 +86,7 @@ void SdlRenderer::dropTextures() {
     for (auto& [field, e] : texts_) freeTexture(e.texture);
     texts_.clear();
     textTickets_.clear();
+    dropEarlyTexts();
     drawn_.clear();
     dropLayer();
     redraw_ = true;
@@ -379,6 +398,7 @@ void SdlRenderer::cleanCaches() {
             ++it;
         }
     }
+    if (frame_ > kTextKeepFrames && (!earlyTexts_.empty() || !earlyTickets_.empty())) dropEarlyTexts();
     budget_.trim(art_, frame_, lb_);
 }
 
@@ -541,7 +561,19 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
     }
 }
 
-void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const Letterbox& letterbox) {
+void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const std::vector<TextUse>& texts,
+                               const Letterbox& letterbox) {
+    for (const TextUse& use : texts) {
+        const TextField& field = *use.field;
+        TextSize size = textSize(field, use.toStage, letterbox.scale);
+        if (size.px <= 0 || field.text().empty()) continue;
+        const TextStyle& st = field.style();
+        auto [it, fresh] = earlyTexts_.try_emplace(textLook(st, size, field.text()));
+        if (!fresh) continue;
+        it->second.ticket =
+            textThread_.start({def_.assetsDir + st.font, size.px, st.align, st.color >> 8, size.wrapPx, field.text()});
+        earlyTickets_[it->second.ticket] = it->first;
+    }
     for (const ArtUse& use : first) {
         // The size drawImage() asks for.
         Rect win = letterbox.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
@@ -553,7 +585,7 @@ void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const Letterbox
 
 void SdlRenderer::want(const std::vector<ArtUse>& soon) {
     size_t before = tickets_.size();  // a ticket for each piece started, none for one on its way
-    prepareFirst(soon, lb_);
+    prepareFirst(soon, {}, lb_);
     stats_.wantedQueued += tickets_.size() - before;
 }
 
@@ -645,6 +677,20 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
 
 void SdlRenderer::takeTexts() {
     for (auto& r : textThread_.take()) {
+        if (auto early = earlyTickets_.find(r.ticket); early != earlyTickets_.end()) {
+            EarlyText& made = earlyTexts_[early->second];
+            earlyTickets_.erase(early);
+            made.ticket = 0;
+            made.texture = r.surface ? SDL_CreateTextureFromSurface(target_, r.surface) : nullptr;
+            if (made.texture) {
+                SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+                made.w = r.surface->w;
+                made.h = r.surface->h;
+                ++stats_.textRendered;
+            }
+            if (r.surface) SDL_FreeSurface(r.surface);
+            continue;
+        }
         auto t = textTickets_.find(r.ticket);
         const TextField* field = t == textTickets_.end() ? nullptr : t->second;
         if (t != textTickets_.end()) textTickets_.erase(t);
@@ -680,6 +726,41 @@ void SdlRenderer::takeTexts() {
     }
 }
 
+// A fresh field whose text was made before it (prepareFirst) takes it: the texture, or the ticket
+// still on its way. False when none was made for it (or that one failed: it is made again).
+bool SdlRenderer::takeEarlyText(TextEntry& e, const TextField& field, const std::string& look) {
+    auto it = earlyTexts_.find(look);
+    if (it == earlyTexts_.end()) return false;
+    EarlyText made = it->second;
+    earlyTexts_.erase(it);
+    if (made.ticket) {
+        earlyTickets_.erase(made.ticket);
+        e.pendingTicket = made.ticket;
+        e.pendingPx = e.px;
+        e.contentPending = true;
+        textTickets_[made.ticket] = &field;
+        return true;
+    }
+    if (!made.texture) return false;
+    freeTexture(e.texture);
+    e.texture = made.texture;
+    e.serial = ++serial_;
+    e.w = made.w;
+    e.h = made.h;
+    e.texPx = e.px;
+    e.pendingTicket = 0;
+    e.contentPending = false;
+    return true;
+}
+
+// Texts made for the first screen that no field took (it showed other words): dropped once that
+// screen is long on.
+void SdlRenderer::dropEarlyTexts() {
+    for (auto& [look, made] : earlyTexts_) freeTexture(made.texture);
+    earlyTexts_.clear();
+    earlyTickets_.clear();
+}
+
 void SdlRenderer::resolveText(Command& c) {
     auto it = texts_.find(c.field);
     c.kind = Command::Kind::Draw;
@@ -705,13 +786,9 @@ void SdlRenderer::resolveText(Command& c) {
 
 void SdlRenderer::drawText(const TextField& field, const Transform& t, double alpha) {
     const TextStyle& st = field.style();
-    double sx = std::abs(t.sx) * lb_.scale, sy = std::abs(t.sy) * lb_.scale;
-    int px = toPixels(st.size * sy);
+    auto [px, wrapPx] = textSize(field, t, lb_.scale);
     if (px <= 0) return;
-    double boxPx = field.boxWidth() * sx;
-    // The box's width in the font's own pixels: a text then breaks into the same lines at every window
-    // size as on the stage, where its layout (and every box measured on it) was made.
-    int wrapPx = st.wrap ? std::max(1, toPixels(field.boxWidth() * px / st.size)) : 0;
+    double boxPx = field.boxWidth() * std::abs(t.sx) * lb_.scale;
     Point origin = lb_.toWindow(t.apply(Point{0, 0}));
     uint8_t a = toAlpha(alpha * double(st.color & 0xff) / 255.0);
 
@@ -738,11 +815,15 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
             e.contentPending = false;
             return;
         }
-        // Made on the text thread; until it is in, the field keeps showing what it showed.
-        e.pendingTicket = textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text});
-        e.pendingPx = px;
-        e.contentPending = !sameContent || e.contentPending;
-        textTickets_[e.pendingTicket] = &field;
+        // Made on the text thread (or before the first frame); until it is in, the field keeps
+        // showing what it showed.
+        if (!fresh || !takeEarlyText(e, field, textLook(st, {px, wrapPx}, e.text))) {
+            e.pendingTicket =
+                textThread_.start({def_.assetsDir + st.font, px, st.align, st.color >> 8, wrapPx, e.text});
+            e.pendingPx = px;
+            e.contentPending = !sameContent || e.contentPending;
+            textTickets_[e.pendingTicket] = &field;
+        }
     } else if (!sameSize) {
         ++stats_.stretchedDraws;
     }

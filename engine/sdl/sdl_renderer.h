@@ -104,8 +104,10 @@ public:
     /// earlier call and not started yet are dropped. Uses the last frame's letterbox.
     void prepare(const std::vector<ArtUse>& ahead);
     /// Before the first frame: queues the art the first screen places, at the sizes it takes through
-    /// letterbox, as the frame showing it would (not as art ahead: all of it at once, first).
-    void prepareFirst(const std::vector<ArtUse>& first, const Letterbox& letterbox);
+    /// letterbox, as the frame showing it would (not as art ahead: all of it at once, first), and its
+    /// texts (fields made from its placements): a field of the stage that shows the same words in the
+    /// same style at the same size takes the one made here as its own.
+    void prepareFirst(const std::vector<ArtUse>& first, const std::vector<TextUse>& texts, const Letterbox& letterbox);
 
     /// Makes now, as if they were drawn, pictures about to be shown (the other views of a model the
     /// pupil has taken hold of): beyond the room prepare() has, before any art ahead. Uses the last
@@ -165,6 +167,12 @@ private:
         bool contentPending = false;  // the text on its way has other words than the texture shown
         uint64_t lastUsed = 0;
     };
+    // A text made before the field that shows it (prepareFirst), by what it looks like.
+    struct EarlyText {
+        uint64_t ticket = 0;  // on its way, or
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
     struct Command {
         enum class Kind { Draw, Clip, Text, Fill } kind = Kind::Draw;
         uint32_t rgba = 0;                 ///< Fill: the colour
@@ -202,6 +210,8 @@ private:
     void queueArt(ArtFile& file, int pw, int ph, int priority);
     void takeArt();
     void takeTexts();
+    bool takeEarlyText(TextEntry& e, const TextField& field, const std::string& look);
+    void dropEarlyTexts();
     void resolveText(Command& c);
     void cleanCaches();
     void resolveTexts();
@@ -249,6 +259,8 @@ private:
     std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
     std::unordered_map<const TextField*, TextEntry> texts_;
     std::unordered_map<uint64_t, const TextField*> textTickets_;
+    std::unordered_map<std::string, EarlyText> earlyTexts_;  // by textLook()
+    std::unordered_map<uint64_t, std::string> earlyTickets_;
     std::unordered_set<std::string> traced_;
     RendererStats stats_;
     ArtRasterPool pool_;

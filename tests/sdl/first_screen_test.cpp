@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/lesson.h"
+#include "engine/graphics.h"
+#include "engine/render.h"
 #include "engine/sdl/frame_loop.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_screenshot.h"
 
 namespace jt::sdl {
@@ -59,8 +62,9 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     };
     FrameLoop loop(config);
     ASSERT_TRUE(loop.open([&](Stage& s) { return app::startLesson(s, *lesson) != nullptr; })) << error;
-    // Before the stage has even entered its first frame, the home's pictures are on their way.
-    EXPECT_EQ(loop.stage().turnCount(), 0u);
+    // Before any frame, with the stage on its first frame (a plain sky) and the home a turn away, the
+    // home's pictures are on their way.
+    EXPECT_EQ(loop.stage().turnCount(), 1u);
     EXPECT_GT(loop.renderer().pendingWork(), 0u);
     for (int i = 0; i < 1000 && !artShown; ++i) {
         ASSERT_TRUE(loop.step());
@@ -81,6 +85,43 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     ASSERT_TRUE(shown) << SDL_GetError();
     ASSERT_EQ(shown->w, png->width);
     EXPECT_EQ(differing(*png, shown), 0u) << "the window shows what a screenshot of the same moment shows";
+}
+
+}  // namespace
+}  // namespace jt::sdl
+
+namespace jt::sdl {
+namespace {
+
+// A text made before the first frame is taken by the field that shows the same words in the same
+// style at the same size, whether it has arrived by then or is still on its way; other words are made
+// anew.
+TEST(FirstScreen, ItsTextsAreMadeOnceAndTakenByTheFieldsShowingThem) {
+    OffscreenTarget target;
+    ASSERT_TRUE(target.ok()) << target.error();
+    const TextStyle style{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true};
+    auto field = [&](const std::string& words) {
+        auto f = std::make_shared<TextField>(style, 500, 100);
+        f->setText(words);
+        return f;
+    };
+    const Transform at{10, 500, 1, 1};
+    for (bool arrivedFirst : {true, false}) {
+        SCOPED_TRACE(arrivedFirst ? "arrived before the frame" : "still on its way");
+        SdlRenderer renderer(target.renderer(), RendererDef{JT_SOURCE_DIR, {}});
+        renderer.prepareFirst({}, {TextUse{field("Mata"), at, 1}}, Letterbox::identity());
+        if (arrivedFirst) renderer.finishWork();
+        auto same = field("Mata"), other = field("Hidung");
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer.beginFrame(Letterbox::identity());
+            renderer.drawText(*same, at, 1);
+            renderer.drawText(*other, Transform{10, 700, 1, 1}, 1);
+            renderer.endFrame();
+            renderer.finishWork();
+        }
+        EXPECT_TRUE(renderer.complete());
+        EXPECT_EQ(renderer.stats().textRendered, 2u) << "\"Mata\" once, before the frame; \"Hidung\" once";
+    }
 }
 
 }  // namespace
