@@ -288,8 +288,10 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t fro
             }
             case Command::Kind::Fill: {
                 if (damage && !SDL_HasIntersection(&win, &*damage)) continue;
-                SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
                 uint8_t al = uint8_t((c.rgba & 0xff) * c.alpha / 255);
+                // An opaque fill replaces what is under it: a plain fill, not a blend of every pixel
+                // (a whole window of it cost the software renderer several milliseconds).
+                SDL_SetRenderDrawBlendMode(target_, al == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(target_, uint8_t(c.rgba >> 24), uint8_t(c.rgba >> 16), uint8_t(c.rgba >> 8), al);
                 SDL_RenderFillRect(target_, &dst);
                 continue;
