@@ -381,6 +381,10 @@ void FrameLoop::prepareUnderPress() {
 // Step 6: what the screens one step away show is made ahead, after what is on screen now.
 void FrameLoop::prepareAhead() {
     if (!ahead_.due(renderer_->complete())) return;
+    // Choosing the art ahead takes milliseconds on a full screen: not while the pupil holds the
+    // pointer (a drag's next step would wait for it), nor with input waiting; it stays due.
+    SDL_PumpEvents();
+    if (input_->pointerHeld() || SDL_HasEvents(SDL_KEYDOWN, SDL_MULTIGESTURE)) return;
     std::vector<ArtUse> ahead = collectArtAhead(*stage_, AheadSchedule::kLimit);
     // Until the first screen's art is shown, only what the playheads reach by themselves in a turn or
     // two competes with it.

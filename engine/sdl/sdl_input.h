@@ -50,6 +50,8 @@ public:
     void wheel(Point points, double steps);
     /// A window or application event for the presence: minimised, hidden, focus, background.
     void windowState(const SDL_Event& event);
+    /// Whether the mouse button or a finger is down.
+    bool pointerHeld() const { return mouseDown_ || fingerDown_; }
 
 private:
     Point fromPoints(Point p) const;

@@ -212,6 +212,23 @@ std::unique_ptr<Clip> modelViews(double y) {
     return clip;
 }
 
+// A playing clip of two frames whose small fill steps to and fro: a screen that keeps changing.
+std::unique_ptr<Clip> blinker() {
+    auto tl = std::make_shared<Timeline>();
+    tl->frames = 2;
+    Layer layer;
+    Placement pl;
+    pl.from = 1;
+    pl.to = 2;
+    pl.keys = {Keyframe{1, 0, 1800, 1, 1, 1}, Keyframe{2, 20, 1800, 1, 1, 1}};
+    pl.create = [] { return std::make_unique<Fill>(0xffffffff, 20, 20); };
+    layer.placements.push_back(std::move(pl));
+    tl->layers.push_back(std::move(layer));
+    auto clip = std::make_unique<Clip>();
+    clip->build(tl);
+    return clip;
+}
+
 void pushTargetsReset() {
     SDL_Event e{};
     e.type = SDL_RENDER_TARGETS_RESET;
@@ -256,6 +273,49 @@ TEST(FrameLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
     uint64_t before = reports.back().wantedQueued;
     EXPECT_EQ(pressAt(200, 1200), before) << "a button";
     EXPECT_EQ(pressAt(200, 200), before + 2) << "frames 2 and 3 of the model";
+}
+
+// The art ahead is chosen now and then on a screen that keeps changing, but not while the pupil holds
+// the pointer: a drag's next step would wait for it.
+TEST(FrameLoop, TheArtAheadWaitsWhileThePointerIsHeld) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::vector<FrameReport> reports;
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) {
+        s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920))->setPointerTarget(true);
+        s.addChild(modelViews(0));
+        s.addChild(blinker());
+        return true;
+    }));
+    // Steps for a while: a still stage does not turn, so the time is what counts.
+    auto run = [&](uint32_t ms) {
+        for (uint32_t end = SDL_GetTicks() + ms; SDL_GetTicks() < end;) {
+            ASSERT_TRUE(loop.step());
+            loop.waitUntilDue();
+        }
+    };
+    run(1500);
+    const FrameReport settled = reports.back();
+    ASSERT_GT(settled.aheadQueued, 0u) << "frames 2 and 3 of the clip, made ahead";
+    const Letterbox lb = settled.letterbox;
+    // The textures go, the screen is drawn again, and the pointer is held on the background.
+    pushTargetsReset();
+    pushPress(int((lb.offsetX + 500 * lb.scale) / settled.pixelsPerPoint),
+              int((lb.offsetY + 1500 * lb.scale) / settled.pixelsPerPoint));
+    run(1500);
+    EXPECT_EQ(reports.back().aheadQueued, settled.aheadQueued) << "nothing chosen while held";
+    SDL_Event up{};
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.button = SDL_BUTTON_LEFT;
+    up.button.x = int((lb.offsetX + 500 * lb.scale) / settled.pixelsPerPoint);
+    up.button.y = int((lb.offsetY + 1500 * lb.scale) / settled.pixelsPerPoint);
+    SDL_PushEvent(&up);
+    run(1500);
+    EXPECT_GT(reports.back().aheadQueued, settled.aheadQueued) << "chosen once the pointer is let go";
 }
 
 }  // namespace
