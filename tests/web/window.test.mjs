@@ -46,7 +46,7 @@ try {
 
   // [1] resizing
   const sizes = [
-    { name: 'landscape', view: { width: 960, height: 540 }, topic: 'pageHome.btnHomeAI', menu: 'AI', by: 'mouse' },
+    { name: 'landscape', view: { width: 1280, height: 720 }, topic: 'pageHome.btnHomeAI', menu: 'AI', by: 'mouse' },
     { name: 'tall', view: { width: 400, height: 1000 }, topic: 'pageHome.btnHomePD', menu: 'PD', by: 'touch' },
   ];
   for (const s of sizes) {
