@@ -14,8 +14,9 @@
 namespace jt::sdl {
 namespace {
 
-// Files from this size up (long narrations: three minutes is 33 MB decoded) are streamed when played
-// once from their start: decoded a little at a time on the sound card's thread, never whole.
+// Files from this size up (long narrations: three minutes is 33 MB decoded; the music, 48 s looping,
+// 8.5 MB) are streamed when played from their start: decoded a little at a time on the sound card's
+// thread, never whole, and decoded again from the start for each further round of a loop.
 constexpr size_t kStreamBytes = 256 * 1024;
 
 // Bytes of a sound's start decoded first, so a long narration starts at once (about 20 s of the
@@ -37,6 +38,7 @@ struct MixerAudio::Stream {
     std::unique_ptr<Mp3Stream> decoder;
     std::atomic<int> volume{MIX_MAX_VOLUME};
     std::atomic<bool> finished{false};
+    int loops = 0;  ///< rounds still to play after this one; -1: for ever (the sound card's thread's)
 };
 
 void MixerAudio::mixStreams(void* self, Uint8* out, int len) {
@@ -44,16 +46,35 @@ void MixerAudio::mixStreams(void* self, Uint8* out, int len) {
     std::lock_guard lock(a->streamMutex_);
     if (a->streamsPaused_) return;
     for (auto& st : a->streams_)
-        if (!st->finished && !st->decoder->mixInto(out, len / 4, st->volume.load())) st->finished = true;
+        if (!st->finished) mixStream(*st, out, len / 4);
+}
+
+// One stream into the sound card's buffer; at the end of a round the next one follows in the same
+// buffer, without a gap.
+void MixerAudio::mixStream(Stream& st, Uint8* out, int frames) {
+    while (frames > 0) {
+        int mixed = 0;
+        if (st.decoder->mixInto(out, frames, st.volume.load(), &mixed)) return;
+        // A round that gave nothing at all would loop here for ever.
+        bool empty = mixed == 0 && st.decoder->mixedFrames() == 0;
+        if (st.loops == 0 || empty || !st.decoder->rewind()) {
+            st.finished = true;
+            return;
+        }
+        if (st.loops > 0) --st.loops;
+        out += mixed * 4;
+        frames -= mixed;
+    }
 }
 
 bool MixerAudio::startStream(Playback& p, SoundSlot& s) {
-    if (!s.bytes || s.bytes->size() < kStreamBytes || p.loops != 0 || p.startMs > 0) return false;
+    if (!s.bytes || s.bytes->size() < kStreamBytes || p.startMs > 0) return false;
     auto decoder = Mp3Stream::open(s.bytes, format_);
     if (!decoder) return false;
     auto st = std::make_shared<Stream>();
     st->decoder = std::move(decoder);
     st->volume = int(std::lround(p.volume * MIX_MAX_VOLUME));
+    st->loops = p.loops;
     {
         std::lock_guard lock(streamMutex_);
         streams_.push_back(st);

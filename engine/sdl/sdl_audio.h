@@ -157,6 +157,7 @@ private:
     bool startStream(Playback& p, SoundSlot& s);
     void stopStream(Playback& p);
     static void mixStreams(void* self, unsigned char* out, int len);
+    static void mixStream(Stream& st, unsigned char* out, int frames);
     void moveOffHead(SoundId sound);
     static bool headFits(const Playback& p);
     void release(SoundId id);

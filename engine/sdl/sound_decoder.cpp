@@ -199,6 +199,20 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const std::string> by
 
 Mp3Stream::~Mp3Stream() = default;
 
+bool Mp3Stream::rewind() {
+    Handle& d = *handle_;
+    mpg123_close(d.h);
+    if (mpg123_open_feed(d.h) != MPG123_OK ||
+        mpg123_feed(d.h, reinterpret_cast<const unsigned char*>(bytes_->data()), bytes_->size()) != MPG123_OK)
+        return false;
+    pending_.clear();
+    taken_ = 0;
+    ended_ = false;
+    d.hasCarry = false;
+    mixed_.store(0, std::memory_order_relaxed);
+    return true;
+}
+
 // Decodes the next block into pending_; false at the end.
 bool Mp3Stream::decodeMore() {
     unsigned char in[16 * 1024];
@@ -241,17 +255,20 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::shared_ptr<const std::string>, c
 
 Mp3Stream::~Mp3Stream() = default;
 
+bool Mp3Stream::rewind() { return false; }
+
 bool Mp3Stream::decodeMore() { return false; }
 
 #endif  // JT_HAVE_MPG123
 
-bool Mp3Stream::mixInto(uint8_t* out, int frames, int volume) {
+bool Mp3Stream::mixInto(uint8_t* out, int frames, int volume, int* mixed) {
     size_t want = size_t(frames) * 2;
     while (!ended_ && pending_.size() - taken_ < want) ended_ = !decodeMore();
     size_t have = std::min(want, pending_.size() - taken_);
     scratch_.assign(pending_.begin() + long(taken_), pending_.begin() + long(taken_ + have));
     taken_ += have;
     mixed_.fetch_add(have / 2, std::memory_order_relaxed);
+    if (mixed) *mixed = int(have / 2);
     if (taken_ > 1 << 16) {
         pending_.erase(pending_.begin(), pending_.begin() + long(taken_));
         taken_ = 0;

@@ -47,8 +47,11 @@ public:
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-    /// Mixes up to `frames` device frames into out at volume (0..128); false once everything was mixed.
-    bool mixInto(uint8_t* out, int frames, int volume);
+    /// Mixes up to `frames` device frames into out at volume (0..128), the count in *mixed when given;
+    /// false once everything was mixed.
+    bool mixInto(uint8_t* out, int frames, int volume, int* mixed = nullptr);
+    /// Starts again from the beginning of the file (a looping sound's next round); false when it cannot.
+    bool rewind();
     /// Device frames mixed so far.
     uint64_t mixedFrames() const { return mixed_.load(std::memory_order_relaxed); }
     size_t fileBytes() const { return bytes_ ? bytes_->size() : 0; }

@@ -1,8 +1,13 @@
 // SDL_mixer playback on SDL's dummy audio driver, which mixes in real time without a sound card.
 
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sound_decoder.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <chrono>
 #include <string>
@@ -184,6 +189,43 @@ TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
     h = audio->held();
     EXPECT_EQ(h.sounds, 0u);
     EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+}
+
+TEST_F(MixerAudioTest, TheLoopingMusicIsStreamedNeverDecodedWhole) {
+    SoundId s = audio->load("assets/mp3/_BGM.mp3");  // 48 s: 8.5 MB decoded
+    audio->waitForDecoding();
+    audio->update();
+    PlaybackId id = audio->play(s, 0, kLoopForever, 1);
+    EXPECT_TRUE(audio->playing(id)) << "a stream starts at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(audio->playing(id));
+    EXPECT_EQ(audio->held().decodedSounds, 0u);
+    audio->stop(id);
+    EXPECT_FALSE(audio->playing(id));
+}
+
+TEST(Mp3StreamRounds, ARewoundStreamPlaysTheSameRoundAgain) {
+    if (!canStreamMp3()) GTEST_SKIP() << "no MP3 streaming in this build";
+    std::ifstream in(std::string(JT_SOURCE_DIR) + "/" + kBeep, std::ios::binary);
+    auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto stream = Mp3Stream::open(bytes, DeviceFormat{44100, AUDIO_S16SYS, 2});
+    ASSERT_TRUE(stream);
+    auto round = [&] {
+        std::vector<uint8_t> out;
+        for (int block = 0; block < 1000; ++block) {
+            std::vector<uint8_t> buf(512 * 4, 0);
+            int mixed = -1;
+            bool more = stream->mixInto(buf.data(), 512, 128, &mixed);
+            out.insert(out.end(), buf.begin(), buf.begin() + mixed * 4);
+            if (!more) break;
+        }
+        return out;
+    };
+    std::vector<uint8_t> first = round();
+    EXPECT_GT(first.size(), size_t(44100 / 10 * 4)) << "0.15 s of sound";
+    ASSERT_TRUE(stream->rewind());
+    EXPECT_EQ(stream->mixedFrames(), 0u);
+    EXPECT_EQ(round(), first);
 }
 
 // The store's lifetimes: whatever order a Sound's unload, a playback's stop and the decoding's
