@@ -15,8 +15,9 @@
 //                                  place at its rate: each frame two copies (what lies under the
 //                                  character, kept as one texture, and the frame) and a present;
 //                                  prints the CPU over SECONDS after a second's pause
-//   bare_sdl enter ASSETS SCENE...  every scene's pictures rasterised and uploaded first; then each
-//                                  scene drawn whole and presented 20 times; prints the worst frame
+//   bare_sdl enter ASSETS SCENE...  every scene's pictures rasterised and uploaded first (and drawn
+//                                  once); then each scene drawn whole and presented 20 times; prints
+//                                  the worst frame
 //   bare_sdl hold ASSETS SCENE [MUSIC]
 //                                  the scene's pictures and model views held as textures, every view
 //                                  shown once in turn over the scene, MUSIC streamed; prints peak memory
@@ -347,6 +348,8 @@ int enter(const std::string& assets, const std::vector<std::string>& files) {
     if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
     Textures textures(r, assets);
     for (Scene& s : scenes) textures.load(s);
+    // One untimed frame of each: the renderer prepares a texture's first copy, part of uploading it.
+    for (const Scene& s : scenes) drawScene(r, s);
     std::vector<double> times;
     for (const Scene& s : scenes)
         for (int i = 0; i < 20; ++i) {

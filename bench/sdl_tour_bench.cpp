@@ -340,6 +340,7 @@ struct Scrubber {
     static constexpr int kMoves = 24;
     jt::panels::OrganPanel* panel = nullptr;
     int entry = 0, entries = 0, move = -1, wait = 0;
+    int panels = 0, scrubbed = 0;  // over the whole run
     std::set<View> views;
     // The biggest entry so far: its views and the scene around it, for the bare program.
     double biggestBytes = 0;
@@ -383,6 +384,7 @@ struct Scrubber {
         entries = 0;
         for (size_t i = 0; i < panel->childCount(); ++i) entries += isModel(*panel->childAt(i));
         entry = 0, move = -1, wait = 0;
+        panels += entries > 0;
         return entries > 0;
     }
     /// One turn's worth; false once every entry is done.
@@ -409,6 +411,7 @@ struct Scrubber {
         MousePoint p = mouseAt(f, {x1, y});
         pushMouse(SDL_MOUSEBUTTONUP, p.x, p.y);
         endEntry(stage, f.letterbox, model);
+        ++scrubbed;
         move = -1;
         if (++entry >= entries) return false;
         auto* next = panel->childByName("btnNextPart");
@@ -645,8 +648,9 @@ int main(int argc, char** argv) {
     } else if (mode == "scrub-tour") {
         driver = {kScrubTour, std::size(kScrubTour), n};
         driver.onDone = [&] {
-            std::printf("scrub-tour %d rss_mb %.1f hwm_mb %.1f textures_peak_mb %.1f\n", n, statusMb("VmRSS:"),
-                        statusMb("VmHWM:"), texturePeak / (1 << 20));
+            std::printf("scrub-tour %d rss_mb %.1f hwm_mb %.1f textures_peak_mb %.1f panels %d entries %d\n", n,
+                        statusMb("VmRSS:"), statusMb("VmHWM:"), texturePeak / (1 << 20),
+                        driver.scrub ? driver.scrub->panels : 0, driver.scrub ? driver.scrub->scrubbed : 0);
             std::fflush(stdout);
         };
     } else if (mode == "homes") {
