@@ -17,7 +17,7 @@
 //                                  prints the CPU over SECONDS after a second's pause
 //   bare_sdl enter ASSETS SCENE...  every scene's pictures rasterised and uploaded first (and drawn
 //                                  once); then each scene drawn whole and presented 20 times; prints
-//                                  the worst frame
+//                                  the heaviest scene's median frame, and the worst frame
 //   bare_sdl hold ASSETS SCENE [MUSIC]
 //                                  the scene's pictures and model views held as textures, every view
 //                                  shown once in turn over the scene, MUSIC streamed; prints peak memory
@@ -350,8 +350,12 @@ int enter(const std::string& assets, const std::vector<std::string>& files) {
     for (Scene& s : scenes) textures.load(s);
     // One untimed frame of each: the renderer prepares a texture's first copy, part of uploading it.
     for (const Scene& s : scenes) drawScene(r, s);
-    std::vector<double> times;
-    for (const Scene& s : scenes)
+    // Each screen's cost is the median of its 20 frames (a shared machine stalls a frame now and then);
+    // the heaviest screen's is the floor.
+    std::vector<double> all;
+    double heaviest = 0;
+    for (const Scene& s : scenes) {
+        std::vector<double> times;
         for (int i = 0; i < 20; ++i) {
             double t = monotonicMs();
             SDL_PumpEvents();
@@ -359,9 +363,13 @@ int enter(const std::string& assets, const std::vector<std::string>& files) {
             SDL_RenderPresent(r);
             times.push_back(monotonicMs() - t);
         }
-    std::sort(times.begin(), times.end());
-    std::printf("enter scenes %zu worst_ms %.2f median_ms %.2f\n", scenes.size(), times.back(),
-                times[times.size() / 2]);
+        std::sort(times.begin(), times.end());
+        heaviest = std::max(heaviest, times[times.size() / 2]);
+        all.insert(all.end(), times.begin(), times.end());
+    }
+    std::sort(all.begin(), all.end());
+    std::printf("enter scenes %zu heaviest_ms %.2f worst_ms %.2f median_ms %.2f\n", scenes.size(), heaviest, all.back(),
+                all[all.size() / 2]);
     SDL_Quit();
     return 0;
 }
