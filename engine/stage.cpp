@@ -181,8 +181,9 @@ DisplayObject* Stage::dragged() const { return dragged_.get(); }
 void Stage::advanceClips() {
     for (size_t i = 0; i < childCount(); ++i)
         if (auto* c = dynamic_cast<Clip*>(childAt(i)); c && !c->entered()) c->runFirstEntry();
-    std::vector<WeakRef<Clip>> clips;
-    clips.reserve(256);
+    // The list of the last turn lends its memory (taken, so that a turn inside a turn would start anew).
+    std::vector<WeakRef<Clip>> clips = std::move(clipsScratch_);
+    clips.clear();
     collectClips(this, clips);
     for (const WeakRef<Clip>& ref : clips) {
         Clip* c = ref.get();
@@ -190,6 +191,8 @@ void Stage::advanceClips() {
         if (c->stage() != this) continue;
         c->advance();
     }
+    clips.clear();
+    clipsScratch_ = std::move(clips);
 }
 
 double Stage::msUntilMoving() const {

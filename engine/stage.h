@@ -122,6 +122,7 @@ private:
     Rect dragBounds_{};
     Point dragOffset_{};
     std::vector<Stepped*> stepped_;
+    std::vector<WeakRef<Clip>> clipsScratch_;  // advanceClips' list, kept for its memory
 };
 
 }  // namespace jt

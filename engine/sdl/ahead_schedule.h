@@ -1,7 +1,10 @@
 #pragma once
 // When the loop asks for the art of the screens one step away: once the screen has changed and held
 // for a few turns, after what is on screen now is complete; a screen that keeps changing (an
-// animation) has its art ahead looked at again only now and then.
+// animation) has its art ahead looked at again only now and then, less and less often while nothing
+// comes from the pupil (what it leads to stays the same), and at the usual pace again after input.
+
+#include <algorithm>
 
 namespace jt::sdl {
 
@@ -9,25 +12,32 @@ class AheadSchedule {
 public:
     /// Turns a changed screen holds before the art of what it leads to is prepared.
     static constexpr int kSettleTurns = 4;
-    /// A screen that keeps changing has its art ahead looked at again at most this often.
+    /// A screen that keeps changing has its art ahead looked at again at most this often, and at
+    /// twice the turns before each time after that, up to kAnimatedTurnsMost, until input comes.
     static constexpr int kAnimatedTurns = 30;
+    static constexpr int kAnimatedTurnsMost = 300;
     /// Pictures asked for at most.
     static constexpr unsigned kLimit = 4000;
 
     /// After every turn of the stage.
     void turned() { ++turnsSince_; }
-    /// After every frame recorded: whether it was drawn, and whether the stage turned for it.
-    void recorded(bool drew, bool ticked) {
+    /// After every frame recorded: whether it was drawn, whether the stage turned for it, and whether
+    /// input came before it.
+    void recorded(bool drew, bool ticked, bool input = false) {
         if (drew) drewSince_ = true;
         else if (ticked) stillSince_ = true;
+        if (input) inputSince_ = true;
     }
     /// Whether the art ahead is due now, given that the frame on screen is complete.
     bool due(bool complete) const {
-        return complete && drewSince_ && turnsSince_ >= (stillSince_ ? kSettleTurns : kAnimatedTurns);
+        int wait = stillSince_ ? kSettleTurns : inputSince_ ? kAnimatedTurns : animatedTurns_;
+        return complete && drewSince_ && turnsSince_ >= wait;
     }
     /// The art ahead was asked for.
     void prepared() {
-        drewSince_ = stillSince_ = false;
+        bool alone = !stillSince_ && !inputSince_;
+        animatedTurns_ = alone ? std::min(2 * animatedTurns_, kAnimatedTurnsMost) : kAnimatedTurns;
+        drewSince_ = stillSince_ = inputSince_ = false;
         turnsSince_ = 0;
     }
 
@@ -35,6 +45,8 @@ private:
     int turnsSince_ = kSettleTurns;  // the first frame prepares what follows it at once
     bool drewSince_ = true;
     bool stillSince_ = true;  // a turn drew nothing since the last prepare: the screen settled
+    bool inputSince_ = false;
+    int animatedTurns_ = kAnimatedTurns;  // the wait of an animation left alone
 };
 
 }  // namespace jt::sdl

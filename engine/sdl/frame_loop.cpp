@@ -203,7 +203,7 @@ bool FrameLoop::step() {
     if (drew) present();
     prepareUnderPress();
     settle(drew, ticked);
-    ahead_.recorded(drew, ticked);
+    ahead_.recorded(drew, ticked, inputArrived_);
     report(drew, ticked);
     if (watchStartup()) return false;
     prepareAhead();
