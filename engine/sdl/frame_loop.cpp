@@ -140,8 +140,8 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     // Before the window: a start that fails shows none.
     if (!populate(*stage_)) return false;
     startupMark("populated");
-    // The art of the first screen is rasterised from the moment the window's size is known, beside its
-    // opening and the first frame.
+    // What the first screen shows (the next turn's pictures and texts), queued on the workers as soon
+    // as the renderer exists, before the first frame.
     std::vector<ArtUse> first = firstScreenArt(*stage_);
     std::vector<TextUse> firstTexts = collectTextsAhead(*stage_, 1);
     // The stage enters its first frame now, and its clock starts: the window shows that frame as soon
