@@ -7,7 +7,8 @@
 //                                  exits; prints the time since JT_T0_NS
 //   bare_sdl idle SECONDS [W H [MUSIC]]
 //                                  an event-driven W x H window (540 x 960) left still, playing MUSIC
-//                                  decoded whole and looping; prints its CPU in percent of a core
+//                                  looping (streamed; JT_BARE_MUSIC_WHOLE=1: decoded whole); prints its
+//                                  CPU in percent of a core
 //   bare_sdl present-frames W H SVG  a W x H window showing the SVG full size and 30 quads of it,
 //                                  redrawn and presented 300 times; prints worst and p99 per frame
 //   bare_sdl animate SECONDS ASSETS SCENE [MUSIC]
@@ -20,7 +21,7 @@
 //                                  the heaviest scene's median frame, and the worst frame
 //   bare_sdl hold ASSETS SCENE [MUSIC]
 //                                  the scene's pictures and model views held as textures, every view
-//                                  shown once in turn over the scene, MUSIC streamed; prints peak memory
+//                                  shown once in turn over the scene, MUSIC playing; prints peak memory
 // A scene is what bench/sdl_tour_bench writes with JT_BENCH_DUMP: "window W H", then one picture a line,
 // "TAG PATH X Y W H [ALPHA CX CY CW CH]" in window pixels (TAG image, frame or view), "rate FPS".
 
@@ -157,21 +158,29 @@ double cpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// Music as the lesson plays it: decoded whole, looping on a channel. Null without a device or file.
-Mix_Chunk* playMusic(const char* music) {
-    if (!music || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(music);
-    if (chunk) Mix_PlayChannel(-1, chunk, -1);
-    else std::fprintf(stderr, "bare_sdl: %s\n", Mix_GetError());
-    return chunk;
+// The music looping, streamed from its file as the lesson plays it (decoding it whole would hold
+// 8.5 MB); with JT_BARE_MUSIC_WHOLE=1 decoded whole and looped on a channel instead. False without a
+// device or file.
+bool playMusic(const char* music) {
+    if (!music || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return false;
+    bool ok = false;
+    if (std::getenv("JT_BARE_MUSIC_WHOLE")) {
+        Mix_Chunk* chunk = Mix_LoadWAV(music);
+        ok = chunk && Mix_PlayChannel(-1, chunk, -1) >= 0;
+    } else {
+        Mix_Music* song = Mix_LoadMUS(music);
+        ok = song && Mix_PlayMusic(song, -1) == 0;
+    }
+    if (!ok) std::fprintf(stderr, "bare_sdl: %s\n", Mix_GetError());
+    return ok;
 }
 
 int idle(double seconds, int w, int h, const char* music) {
     SDL_Window* win = nullptr;
     SDL_Renderer* r = openWindow(w, h, &win);
     if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
-    Mix_Chunk* chunk = playMusic(music);
+    bool playing = playMusic(music);
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
@@ -185,7 +194,7 @@ int idle(double seconds, int w, int h, const char* music) {
     }
     double wall = (monotonicMs() - t0) / 1000;
     std::printf("idle seconds %.1f cpu_percent %.2f music %d\n", wall, 100 * (cpuSeconds() - c0) / wall,
-                chunk ? 1 : 0);
+                playing ? 1 : 0);
     SDL_Quit();
     return 0;
 }
@@ -305,7 +314,7 @@ int animate(double seconds, const std::string& assets, const std::string& file, 
     if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
     Textures textures(r, assets);
     textures.load(scene);
-    Mix_Chunk* chunk = playMusic(music);
+    bool playing = playMusic(music);
     // What lies under the character, read back once as one texture.
     SDL_Rect at = frames.front()->at;
     drawScene(r, scene);
@@ -334,7 +343,7 @@ int animate(double seconds, const std::string& assets, const std::string& file, 
     }
     double wall = (monotonicMs() - m0) / 1000;
     std::printf("animate seconds %.1f cpu_percent %.2f frames %zu music %d\n", wall, 100 * (cpuSeconds() - c0) / wall,
-                frames.size(), chunk ? 1 : 0);
+                frames.size(), playing ? 1 : 0);
     SDL_Quit();
     return 0;
 }
@@ -381,9 +390,7 @@ int hold(const std::string& assets, const std::string& file, const char* music) 
     SDL_Window* win = nullptr;
     SDL_Renderer* r = openWindow(scene.w, scene.h, &win);
     if (!r) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
-    Mix_Music* song = nullptr;
-    if (music && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0)
-        if ((song = Mix_LoadMUS(music))) Mix_PlayMusic(song, -1);
+    bool playing = playMusic(music);
     Textures textures(r, assets);
     textures.load(scene);
     for (const Pic* v : views) {
@@ -394,7 +401,7 @@ int hold(const std::string& assets, const std::string& file, const char* music) 
         SDL_RenderPresent(r);
     }
     std::printf("hold views %zu textures_mb %.1f hwm_mb %.1f rss_mb %.1f music %d\n", views.size(),
-                textures.megabytes(), statusMb("VmHWM:"), statusMb("VmRSS:"), song ? 1 : 0);
+                textures.megabytes(), statusMb("VmHWM:"), statusMb("VmRSS:"), playing ? 1 : 0);
     SDL_Quit();
     return 0;
 }
