@@ -86,7 +86,7 @@ enum class A {
 // clang-format on
 
 // Whether n, after its first character (already matched), is the rest of w.
-inline bool rest(const char* n, const char* w) {
+[[gnu::always_inline]] inline bool rest(const char* n, const char* w) {
     for (++n, ++w; *w; ++n, ++w)
         if (*n != *w) return false;
     return *n == '\0';
@@ -111,14 +111,15 @@ A attributeId(const char* n) {
         case 'n': return is("name") ? A::Name : A::Count;
         case 'r': return is("root") ? A::Root : A::Count;
         case 's':
-            return is("scale")    ? A::Scale
-                   : is("scaleX") ? A::ScaleX
-                   : is("scaleY") ? A::ScaleY
-                   : is("stops")  ? A::Stops
-                   : is("symbol") ? A::Symbol
-                   : is("src")    ? A::Src
-                   : is("size")   ? A::Size
-                                  : A::Count;
+            switch (n[1]) {
+                case 'c':
+                    return is("scale") ? A::Scale : is("scaleX") ? A::ScaleX : is("scaleY") ? A::ScaleY : A::Count;
+                case 't': return is("stops") ? A::Stops : A::Count;
+                case 'y': return is("symbol") ? A::Symbol : A::Count;
+                case 'r': return is("src") ? A::Src : A::Count;
+                case 'i': return is("size") ? A::Size : A::Count;
+                default: return A::Count;
+            }
         case 't': return is("to") ? A::To : is("target") ? A::Target : A::Count;
         case 'v': return is("visible") ? A::Visible : A::Count;
         default: return A::Count;
