@@ -3,8 +3,8 @@
 //                                  frame and exits; prints the time since JT_T0_NS (set by spawn_timer)
 //   bare_sdl frames ART_DIR FONT   draws 40 textures of 300 x 300 and 5 text textures into a 1080 x 1920
 //                                  software target, 600 times; prints median and p99 per frame
-//   bare_sdl first-svg SVG         opens a 540 x 960 window, rasterises the SVG at that size, shows it and
-//                                  exits; prints the time since JT_T0_NS
+//   bare_sdl first-svg SVG [W H]   opens a W x H window (540 x 960), rasterises the SVG at that size,
+//                                  shows it and exits; prints the time since JT_T0_NS
 //   bare_sdl idle SECONDS [W H [MUSIC]]
 //                                  an event-driven W x H window (540 x 960) left still, playing MUSIC
 //                                  looping (streamed; JT_BARE_MUSIC_WHOLE=1: decoded whole); prints its
@@ -139,10 +139,10 @@ SDL_Texture* svgTexture(SDL_Renderer* r, const std::string& svg, int w, int h) {
     return t;
 }
 
-int firstSvg(const std::string& svg) {
+int firstSvg(const std::string& svg, int width, int height) {
     SDL_Window* w = nullptr;
-    SDL_Renderer* r = openWindow(540, 960, &w);
-    SDL_Texture* t = r ? svgTexture(r, svg, 540, 960) : nullptr;
+    SDL_Renderer* r = openWindow(width, height, &w);
+    SDL_Texture* t = r ? svgTexture(r, svg, width, height) : nullptr;
     if (!t) return std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError()), 1;
     SDL_RenderCopy(r, t, nullptr, nullptr);
     SDL_RenderPresent(r);
@@ -439,7 +439,8 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "first-frame" && argc == 2) return firstFrame();
     if (mode == "frames" && argc == 4) return frames(argv[2], argv[3]);
-    if (mode == "first-svg" && argc == 3) return firstSvg(argv[2]);
+    if (mode == "first-svg" && (argc == 3 || argc == 5))
+        return firstSvg(argv[2], argc > 3 ? std::atoi(argv[3]) : 540, argc > 4 ? std::atoi(argv[4]) : 960);
     if (mode == "idle" && (argc == 3 || argc == 5 || argc == 6))
         return idle(std::atof(argv[2]), argc > 3 ? std::atoi(argv[3]) : 540, argc > 4 ? std::atoi(argv[4]) : 960,
                     argc > 5 ? argv[5] : nullptr);
@@ -449,7 +450,7 @@ int main(int argc, char** argv) {
     if (mode == "enter" && argc >= 4) return enter(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     if (mode == "hold" && (argc == 4 || argc == 5)) return hold(argv[2], argv[3], argc > 4 ? argv[4] : nullptr);
     std::fprintf(stderr,
-                 "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG | idle SECONDS [W H [MUSIC]] |"
+                 "usage: bare_sdl first-frame | frames ART_DIR FONT | first-svg SVG [W H] | idle SECONDS [W H [MUSIC]] |"
                  " present-frames W H SVG | animate SECONDS ASSETS SCENE [MUSIC] | enter ASSETS SCENE... |"
                  " hold ASSETS SCENE [MUSIC]\n");
     return 2;
