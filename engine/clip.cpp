@@ -47,8 +47,19 @@ bool Clip::goTo(int frame, bool play, const std::string& what) {
     if (!entered_ && stage()) runFirstEntry();
     if (destroyed()) return false;
     playing_ = play;
+    expected_ = 0;
     enterFrame(frame);
     return true;
+}
+
+void Clip::expect(const std::string& label) {
+    int f = timeline_->frameOf(label);
+    if (!f) {
+        reportMisuse(this, "expect: no label '" + label + "' in '" + className() + "'");
+        return;
+    }
+    expected_ = f;
+    if (Stage* s = stage()) s->noteExpectation();
 }
 
 void Clip::setFrameScript(int frame, std::function<void()> script) {

@@ -53,6 +53,12 @@ public:
     void stopAt(int frame);
     void stopAt(const std::string& label);
 
+    /// Says where the playhead is to jump next (a screen playing its way out knows where it leads): the
+    /// art placed on that label's frame is prepared ahead before any other. The next jump forgets it.
+    void expect(const std::string& label);
+    /// The frame expect() named, or 0.
+    int expectedFrame() const { return expected_; }
+
     /// Sets the script that runs on entering a frame (one per frame; a new one replaces the old).
     void setFrameScript(int frame, std::function<void()> script);
     void setFrameScript(const std::string& label, std::function<void()> script);
@@ -90,6 +96,7 @@ private:
 
     std::shared_ptr<const Timeline> timeline_;
     int frame_ = 1;
+    int expected_ = 0;
     bool playing_ = true;
     bool entered_ = false;
     uint64_t enteredTurn_ = 0;

@@ -50,6 +50,7 @@ struct AheadWalk {
         if (depth > kAheadDepth) return;
         int now = instance ? instance->currentFrame() : 1;
         bool playing = instance ? instance->isPlaying() : true;
+        int expected = instance ? instance->expectedFrame() : 0;
         for (const Layer& layer : tl.layers)
             for (const Placement& pl : layer.placements) {
                 if (full()) return;
@@ -61,6 +62,12 @@ struct AheadWalk {
                 Keyframe k = pl.at(pl.holds(now) ? now : (now < pl.from ? pl.from : pl.to));
                 Transform t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
                 int distance = base + away + (byItself || pl.holds(now) ? 0 : kJump);
+                // The frame the playhead was said to jump to comes first, posed as it will enter.
+                if (expected && !pl.holds(now) && pl.holds(expected)) {
+                    k = pl.at(expected);
+                    t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
+                    distance = base + 1;
+                }
                 if (!pl.art.empty()) out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
                 else if (pl.placedTimeline) {
                     if (auto placed = pl.placedTimeline()) timeline(*placed, t, nullptr, distance, depth + 1);

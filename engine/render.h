@@ -37,7 +37,8 @@ struct ArtUse {
     double w = 0, h = 0;  ///< its box
     /// How soon it may show: the frames a playing clip's playhead moves before it gets there, or, for a
     /// hidden picture or a frame the playhead would not reach by itself, 4 on top of the frames between
-    /// (a tap or a script must move it); nested symbols add theirs to their placement's.
+    /// (a tap or a script must move it), but 1 for the frame a clip said it will jump to (expect());
+    /// nested symbols add theirs to their placement's.
     int distance = 0;
 };
 

@@ -101,6 +101,9 @@ public:
     double msUntilMoving() const;
     /// Whether the next turn would move anything by itself.
     bool moving() const { return msUntilMoving() <= 0; }
+    /// Counts the jumps clips said were coming (Clip::expect): a host prepares their art when it grows.
+    uint64_t expectations() const { return expectations_; }
+    void noteExpectation() { ++expectations_; }
 
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, kStageWidth, kStageHeight}; }
     Stage* asStage() override { return this; }
@@ -115,6 +118,7 @@ private:
     StageServices services_;
     Diagnostics diagnostics_;
     uint64_t turn_ = 0;
+    uint64_t expectations_ = 0;
     bool exitRequested_ = false;
     Point pointer_{};
     WeakRef<DisplayObject> hovered_;

@@ -26,6 +26,9 @@ public:
     virtual std::string currentLabel() const = 0;
     /// Moves the main stage to a section; the move makes its own frame entry at once.
     virtual void playFrom(const std::string& label) = 0;
+    /// Says which section the screen's way out leads to, before it gets there: its art is made ahead
+    /// meanwhile. Changes nothing of what the main stage does.
+    virtual void expect(const std::string& /*label*/) {}
 
     /// The click and the correct-answer effects, on the effects channel.
     virtual void playClick() = 0;

@@ -33,6 +33,7 @@ void HomePage::choose(const char* menu) {
     caption(std::nullopt);
     captions_.onSentence(nullptr);  // the guide flies out: no more captions
     cekArahHome_ = menu;
+    link().expect(menu);
     playFrom("out");
 }
 

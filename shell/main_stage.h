@@ -27,6 +27,7 @@ public:
     std::string currentLabel() const override { return Clip::currentLabel(); }
     void playFrom(const std::string& label) override { Clip::playFrom(label); }
     using Clip::playFrom;
+    void expect(const std::string& label) override { Clip::expect(label); }
     screen::NavFields& nav() override { return nav_; }
     using screen::StageLink::nav;
     void playClick() override;

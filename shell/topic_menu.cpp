@@ -19,8 +19,13 @@ void TopicMenu::setUp() {
     const auto rows = screen::routes(topic_);
     for (size_t i = 0; i < rows.size(); ++i) {
         const char* arah = rows[i].arah;
+        const char* subScreen = rows[i].subScreen;
+        // The way out leads, through the topic's first sub-screen and its drawer, to the row's.
         wireButton(buttons_[i], {.action = [this, arah] { link().nav().cekArah = arah; },
-                                 .afterClick = [this] { playFrom("out"); }});
+                                 .afterClick = [this, subScreen] {
+                                     link().expect(subScreen);
+                                     playFrom("out");
+                                 }});
     }
 }
 

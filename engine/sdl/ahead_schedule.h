@@ -2,9 +2,12 @@
 // When the loop asks for the art of the screens one step away: once the screen has changed and held
 // for a few turns, after what is on screen now is complete; a screen that keeps changing (an
 // animation) has its art ahead looked at again only now and then, less and less often while nothing
-// comes from the pupil (what it leads to stays the same), and at the usual pace again after input.
+// comes from the pupil (what it leads to stays the same), and at the usual pace again after input;
+// and at once when a clip says where it is to jump (a screen playing its way out), so the next
+// screen's art is made and uploaded during the frames of the way out.
 
 #include <algorithm>
+#include <cstdint>
 
 namespace jt::sdl {
 
@@ -28,17 +31,20 @@ public:
         else if (ticked) stillSince_ = true;
         if (input) inputSince_ = true;
     }
-    /// Whether the art ahead is due now, given that the frame on screen is complete.
-    bool due(bool complete) const {
+    /// Whether the art ahead is due now, given whether the frame on screen is complete and the stage's
+    /// count of jumps said to be coming (Stage::expectations).
+    bool due(bool complete, uint64_t expectations = 0) const {
+        if (expectations != expectations_) return true;
         int wait = stillSince_ ? kSettleTurns : inputSince_ ? kAnimatedTurns : animatedTurns_;
         return complete && drewSince_ && turnsSince_ >= wait;
     }
     /// The art ahead was asked for.
-    void prepared() {
+    void prepared(uint64_t expectations = 0) {
         bool alone = !stillSince_ && !inputSince_;
         animatedTurns_ = alone ? std::min(2 * animatedTurns_, kAnimatedTurnsMost) : kAnimatedTurns;
         drewSince_ = stillSince_ = inputSince_ = false;
         turnsSince_ = 0;
+        expectations_ = expectations;
     }
 
 private:
@@ -47,6 +53,7 @@ private:
     bool stillSince_ = true;  // a turn drew nothing since the last prepare: the screen settled
     bool inputSince_ = false;
     int animatedTurns_ = kAnimatedTurns;  // the wait of an animation left alone
+    uint64_t expectations_ = 0;
 };
 
 }  // namespace jt::sdl

@@ -380,7 +380,7 @@ void FrameLoop::prepareUnderPress() {
 
 // Step 6: what the screens one step away show is made ahead, after what is on screen now.
 void FrameLoop::prepareAhead() {
-    if (!ahead_.due(renderer_->complete())) return;
+    if (!ahead_.due(renderer_->complete(), stage_->expectations())) return;
     // Choosing the art ahead takes milliseconds on a full screen: not while the pupil holds the
     // pointer (a drag's next step would wait for it), nor with input waiting; it stays due.
     SDL_PumpEvents();
@@ -390,7 +390,7 @@ void FrameLoop::prepareAhead() {
     // two competes with it.
     if (!startup_.over()) std::erase_if(ahead, [](const ArtUse& u) { return u.distance > 2; });
     renderer_->prepare(ahead);
-    ahead_.prepared();
+    ahead_.prepared(stage_->expectations());
 }
 
 }  // namespace jt::sdl

@@ -454,5 +454,28 @@ TEST_F(LessonAhead, HomePreparesTheMenusItLeadsTo) {
     EXPECT_FALSE(has("art/bg/home.svg")) << "shown now, not ahead";
 }
 
+TEST_F(LessonAhead, AMenuChoicePutsTheScreenItLeadsToFirstWhileTheMenuPlaysOut) {
+    startHome();
+    tap("pageHome.btnHomeAI");
+    frames(25);
+    auto distanceOf = [&](const std::string& path) {
+        for (const ArtUse& u : collectArtAhead(host.stage(), 4000))
+            if (u.path == path) return u.distance;
+        return -1;
+    };
+    const std::string noseModel = "art/models/hidung/01.png";
+    int before = distanceOf(noseModel);
+    EXPECT_GT(before, 4) << "a section of its own, some frames away";
+    uint64_t expectations = host.stage().expectations();
+    tap("pageAI.btnHidung");
+    frames(2);
+    ASSERT_EQ(section(), "AI") << "still playing its way out";
+    EXPECT_EQ(host.stage().expectations(), expectations + 1);
+    EXPECT_EQ(distanceOf(noseModel), 1) << "the nose panel, where the way out leads";
+    frames(40);
+    ASSERT_EQ(section(), "AIHidungAll");
+    EXPECT_EQ(main->expectedFrame(), 0) << "the jump made, the expectation is gone";
+}
+
 }  // namespace
 }  // namespace jt::sdl
