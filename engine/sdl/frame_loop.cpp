@@ -46,8 +46,9 @@ bool changesThePicture(uint32_t type) {
 constexpr double kLongestTurnMs = 250;
 // How often a still loop wakes without an event.
 constexpr int kStillLookMs = 250;
-// The pictures of a pressed clip's other frames made at once, at most (a model has 16 or 17 views).
-constexpr size_t kPressedViews = 24;
+// The pictures of a held clip's other frames made at once, nearest first: four views either side of a
+// model's (it has 16 or 17).
+constexpr size_t kHeldViews = 8;
 // A new screen whose art is not all ready leaves the one before on screen for at most this long.
 constexpr double kHoldIncompleteMs = 1000;
 
@@ -226,7 +227,7 @@ void FrameLoop::waitUntilDue() const {
 
 // Step 1: everything waiting, one event at a time; a wake from a worker starts decoded sounds at once.
 void FrameLoop::pumpEvents() {
-    inputArrived_ = pressed_ = false;
+    inputArrived_ = held_ = false;
     SDL_Event ev;
     while (!over() && SDL_PollEvent(&ev)) {
         wake();
@@ -240,7 +241,8 @@ void FrameLoop::pumpEvents() {
         windowEvent(ev);
         inputEvent(ev);
         inputArrived_ = inputArrived_ || changesThePicture(ev.type);
-        pressed_ = pressed_ || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN;
+        held_ = held_ || ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN ||
+                ((ev.type == SDL_MOUSEMOTION || ev.type == SDL_FINGERMOTION) && input_->pointerHeld());
     }
 }
 
@@ -369,13 +371,14 @@ bool FrameLoop::watchStartup() {
 }
 
 // Step 4, after presenting: a press that made a clip follow the pointer's moves (a model the pupil
-// turns view by view) may take it to any of its frames next: their pictures are made now, after the
-// press is on screen, so the drag's first steps find them ready rather than wait for the workers.
+// turns view by view), and each move of the drag, may take it to its nearest frames next: their
+// pictures are made now, after the step's picture is on screen, so the drag's next steps find them
+// ready rather than wait for the workers.
 void FrameLoop::prepareUnderPress() {
-    if (!pressed_) return;
+    if (!held_) return;
     auto* clip = dynamic_cast<Clip*>(stage_->hitTest(stage_->pointer()));
     if (!clip || clip->totalFrames() < 2 || !clip->listensTo(EventType::Move)) return;
-    renderer_->want(collectArtAheadOf(*clip, kPressedViews));
+    renderer_->want(collectArtAheadOf(*clip, kHeldViews));
 }
 
 // Step 6: what the screens one step away show is made ahead, after what is on screen now.

@@ -6,7 +6,8 @@
 //   3. draw: record the frame after a turn, after input (a tap shows at once, between ticks: the
 //      timeline still moves only at the ticks) or when art arrived, and draw it when it differs;
 //   4. present what was drawn (only the rectangle redrawn, when that is all); after a press on a clip
-//      that follows the pointer (a model turned view by view), ask for the art of its other frames;
+//      that follows the pointer (a model turned view by view), and after each move of its drag, ask
+//      for the art of its nearest frames;
 //   5. watch start-up (the first frame with its art opens the sound device) and report (benchmarks);
 //   6. prepare ahead: ask for the art of the screens one step away once the screen has settled.
 // No step blocks: waiting is the runner's (waitUntilDue). A still stage (nothing plays, no tween runs,
@@ -109,7 +110,7 @@ private:
     bool quit_ = false;
     bool firstFrameDue_ = false;  // the first turn was made before the window opened: draw it at once
     bool inputArrived_ = false;   // this turn's events may have changed the picture
-    bool pressed_ = false;        // this turn's events held a press
+    bool held_ = false;           // this turn's events held a press, or a move with the pointer down
     bool still_ = false;          // nothing moves: no turn until an event comes or wakeAt_
     double wakeAt_ = kNeverDue;   // when a still stage is due by itself (a timer), in nowMs() time
     double slept_ = 0;            // the time a still stage was left to sleep towards wakeAt_

@@ -190,16 +190,16 @@ TEST(FrameLoop, ASmallChangeIsPresentedAloneAndWhole) {
     EXPECT_EQ(at(50, 50), 0x336699u);
 }
 
-// A stopped clip of three frames at (0, y), each a model view of 400 x 400 stage pixels.
-std::unique_ptr<Clip> modelViews(double y) {
+// A stopped clip of frames (at most 17) at (0, y), each a model view of 400 x 400 stage pixels.
+std::unique_ptr<Clip> modelViews(double y, int frames = 3) {
     auto tl = std::make_shared<Timeline>();
-    tl->frames = 3;
+    tl->frames = frames;
     Layer layer;
-    for (int f = 1; f <= 3; ++f) {
+    for (int f = 1; f <= frames; ++f) {
         Placement pl;
         pl.from = pl.to = f;
         pl.keys.push_back(Keyframe{f, 0, 0, 1, 1, 1});
-        pl.art = "art/models/plmata/0" + std::to_string(f) + ".png";
+        pl.art = std::string("art/models/plmata/") + (f < 10 ? "0" : "") + std::to_string(f) + ".png";
         pl.artWidth = pl.artHeight = 400;
         pl.create = [path = pl.art] { return std::make_unique<Image>(path, 400, 400); };
         layer.placements.push_back(std::move(pl));
@@ -273,6 +273,50 @@ TEST(FrameLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
     uint64_t before = reports.back().wantedQueued;
     EXPECT_EQ(pressAt(200, 1200), before) << "a button";
     EXPECT_EQ(pressAt(200, 200), before + 2) << "frames 2 and 3 of the model";
+}
+
+// Each move of such a drag asks for the frames nearest the one it turned to: a long drag finds its
+// views ready all the way.
+TEST(FrameLoop, EachMoveOfADragAsksForTheFramesNearTheNewOne) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::vector<FrameReport> reports;
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) {
+        auto* model = static_cast<Clip*>(s.addChild(modelViews(0, 17)));
+        // A move turns the model eight frames on, as a scrub far enough does.
+        model->addListener(EventType::Press, {model, nullptr}, [model](Event&) {
+            model->addListener(EventType::Move, {model, nullptr},
+                               [model](Event&) { model->stopAt(std::min(model->currentFrame() + 8, 17)); });
+        });
+        return true;
+    }));
+    while (reports.empty() || !reports.back().ticked || !reports.back().complete) {
+        ASSERT_TRUE(loop.step());
+        loop.waitUntilDue();
+    }
+    const Letterbox lb = reports.back().letterbox;
+    const double perPoint = reports.back().pixelsPerPoint;
+    auto steps = [&] {
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop.step());
+        return reports.back().wantedQueued;
+    };
+    int x = int((lb.offsetX + 200 * lb.scale) / perPoint), y = int((lb.offsetY + 200 * lb.scale) / perPoint);
+    pushTargetsReset();
+    pushPress(x, y);
+    uint64_t pressed = steps();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.state = SDL_BUTTON_LMASK;
+    move.motion.x = x + 1;
+    move.motion.y = y;
+    SDL_PushEvent(&move);
+    uint64_t moved = steps();
+    // At frame 9 now: frames 10 to 13 are among its eight nearest, and were not among frame 1's.
+    EXPECT_EQ(moved, pressed + 4);
 }
 
 // The art ahead is chosen now and then on a screen that keeps changing, but not while the pupil holds
