@@ -40,19 +40,30 @@ TEST(AheadSchedule, AnAnimationLeftAloneIsLookedAtLessAndLessOftenUntilInputCome
     EXPECT_EQ(gaps(c, 300, dragging), usual) << "input every turn (a drag)";
 }
 
-TEST(AheadSchedule, AScreenThatSettlesIsLookedAtAfterAFewTurnsAndResetsThePace) {
-    AheadSchedule a;
-    gaps(a, 500);  // the pace has slowed
-    int turns = 0;
-    a.recorded(true, true);  // one more change, then the screen holds
-    do {
+// A screen that changes now and then (a sign stepping every eight turns) and settles in between.
+std::vector<int> settleGaps(AheadSchedule& a, int turns, int inputAt = -1) {
+    std::vector<int> out;
+    int last = 0;
+    for (int t = 1; t <= turns; ++t) {
         a.turned();
-        a.recorded(false, true);
-        ++turns;
-    } while (!a.due(true) && turns < 100);
-    EXPECT_LE(turns, AheadSchedule::kSettleTurns);
-    a.prepared();
-    EXPECT_EQ(gaps(a, 100).front(), 30) << "an animation after it is looked at at the usual pace";
+        a.recorded(t % 8 == 1 || t == inputAt, true, t == inputAt);  // a tap changes the picture too
+        if (!a.due(true)) continue;
+        a.prepared();
+        out.push_back(t - last);
+        last = t;
+    }
+    return out;
+}
+
+TEST(AheadSchedule, AScreenThatSettlesAgainAndAgainIsLookedAtLessOftenUntilInputComes) {
+    AheadSchedule a;
+    EXPECT_EQ(settleGaps(a, 700), (std::vector<int>{1, 8, 16, 32, 64, 128, 256}));
+    AheadSchedule b;
+    std::vector<int> g = settleGaps(b, 400, 250);
+    ASSERT_GE(g.size(), 2u);
+    int at = 0, i = 0;
+    while (at < 250) at += g[size_t(i++)];
+    EXPECT_LE(at - 250, AheadSchedule::kSettleTurns) << "after a tap at 250 the settled screen is looked at soon";
 }
 
 }  // namespace
