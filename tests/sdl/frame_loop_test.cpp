@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/clip.h"
@@ -148,48 +151,6 @@ uint32_t windowPixel(int x, int y) {
     return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
-TEST(FrameLoop, ASmallChangeIsPresentedAloneAndWhole) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::vector<FrameReport> reports;
-    AppConfig config;
-    config.assetsDir = JT_ASSETS_DIR;
-    config.audio = false;
-    config.renderer = RendererChoice::Software;  // the renderer that keeps the window's pixels
-    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
-    FrameLoop loop(config);
-    Fill* mark = nullptr;
-    ASSERT_TRUE(loop.open([&](Stage& s) {
-        auto* back = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920)));
-        back->setPointerTarget(true);
-        mark = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0xff0000ff, 100, 100)));
-        back->addListener(EventType::Press, {back, nullptr}, [&](Event&) { mark->setX(300); });
-        return true;
-    }));
-    while (reports.empty() || !reports.back().ticked) {
-        ASSERT_TRUE(loop.step());
-        loop.waitUntilDue();
-    }
-    loop.step();  // the frame after the tick, drawn or found unchanged
-    reports.clear();
-    pushPress(200, 500);
-    ASSERT_TRUE(loop.step());
-    ASSERT_FALSE(reports.empty());
-    const FrameReport& f = reports.back();
-    ASSERT_TRUE(f.drew);
-    int64_t window = int64_t(f.letterbox.windowWidth) * f.letterbox.windowHeight;
-    double s = f.letterbox.scale;
-    // The old and the new place of the mark: 400 x 100 stage pixels, not the window.
-    EXPECT_GT(f.presentedPixels, 0);
-    EXPECT_LE(f.presentedPixels, int64_t((400 * s + 2) * (100 * s + 2)));
-    EXPECT_LT(f.presentedPixels * 10, window);
-    // What was sent is the drawn frame: the mark at its new place, the background at the old one.
-    auto at = [&](double x, double y) {
-        return windowPixel(int(f.letterbox.offsetX + x * s), int(f.letterbox.offsetY + y * s));
-    };
-    EXPECT_EQ(at(350, 50), 0xff0000u);
-    EXPECT_EQ(at(50, 50), 0x336699u);
-}
-
 // A stopped clip of frames (at most 17) at (0, y), each a model view of 400 x 400 stage pixels.
 std::unique_ptr<Clip> modelViews(double y, int frames = 3) {
     auto tl = std::make_shared<Timeline>();
@@ -229,24 +190,103 @@ std::unique_ptr<Clip> blinker() {
     return clip;
 }
 
-void pushTargetsReset() {
-    SDL_Event e{};
-    e.type = SDL_RENDER_TARGETS_RESET;
-    SDL_PushEvent(&e);
+// A loop on SDL's dummy video driver, every frame's report kept, driven by mouse events at stage
+// points.
+class ReportedLoop : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+
+    // Opens the loop and turns it until a frame that ticked and showed all its art.
+    void open(const std::function<bool(Stage&)>& populate, RendererChoice renderer = RendererChoice::Auto) {
+        AppConfig config;
+        config.assetsDir = JT_ASSETS_DIR;
+        config.audio = false;
+        config.renderer = renderer;
+        config.onFrame = [this](Stage&, const FrameReport& f) { reports.push_back(f); };
+        loop = std::make_unique<FrameLoop>(config);
+        ASSERT_TRUE(loop->open(populate));
+        while (reports.empty() || !reports.back().ticked || !reports.back().complete) {
+            ASSERT_TRUE(loop->step());
+            loop->waitUntilDue();
+        }
+    }
+    // A mouse event of the left button at a stage point (a motion with the button down).
+    void mouse(uint32_t type, double x, double y) {
+        const FrameReport& f = reports.back();
+        SDL_Event e{};
+        e.type = type;
+        int px = int((f.letterbox.offsetX + x * f.letterbox.scale) / f.pixelsPerPoint);
+        int py = int((f.letterbox.offsetY + y * f.letterbox.scale) / f.pixelsPerPoint);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = px, e.motion.y = py;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = px, e.button.y = py;
+        }
+        SDL_PushEvent(&e);
+    }
+    // The render textures are lost: nothing made before stands in for what comes next.
+    static void resetTargets() {
+        SDL_Event e{};
+        e.type = SDL_RENDER_TARGETS_RESET;
+        SDL_PushEvent(&e);
+    }
+    // A few steps without waiting (SDL's poll may end its round before events pushed after it began),
+    // fewer than the turns after which the art ahead is asked for; the last report.
+    const FrameReport& steps() {
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop->step());
+        return reports.back();
+    }
+    // Steps for a while: a still stage does not turn, so the time is what counts.
+    void run(uint32_t ms) {
+        for (uint32_t end = SDL_GetTicks() + ms; SDL_GetTicks() < end;) {
+            ASSERT_TRUE(loop->step());
+            loop->waitUntilDue();
+        }
+    }
+
+    std::vector<FrameReport> reports;
+    std::unique_ptr<FrameLoop> loop;
+};
+
+TEST_F(ReportedLoop, ASmallChangeIsPresentedAloneAndWhole) {
+    Fill* mark = nullptr;
+    // The software renderer keeps the window's pixels between frames.
+    open(
+        [&](Stage& s) {
+            auto* back = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920)));
+            back->setPointerTarget(true);
+            mark = static_cast<Fill*>(s.addChild(std::make_unique<Fill>(0xff0000ff, 100, 100)));
+            back->addListener(EventType::Press, {back, nullptr}, [&](Event&) { mark->setX(300); });
+            return true;
+        },
+        RendererChoice::Software);
+    size_t before = reports.size();
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 1000);
+    steps();
+    auto drawn = std::find_if(reports.begin() + long(before), reports.end(), [](auto& r) { return r.drew; });
+    ASSERT_NE(drawn, reports.end()) << "the press was drawn";
+    const FrameReport& f = *drawn;
+    int64_t window = int64_t(f.letterbox.windowWidth) * f.letterbox.windowHeight;
+    double s = f.letterbox.scale;
+    // The old and the new place of the mark: 400 x 100 stage pixels, not the window.
+    EXPECT_GT(f.presentedPixels, 0);
+    EXPECT_LE(f.presentedPixels, int64_t((400 * s + 2) * (100 * s + 2)));
+    EXPECT_LT(f.presentedPixels * 10, window);
+    // What was sent is the drawn frame: the mark at its new place, the background at the old one.
+    auto at = [&](double x, double y) {
+        return windowPixel(int(f.letterbox.offsetX + x * s), int(f.letterbox.offsetY + y * s));
+    };
+    EXPECT_EQ(at(350, 50), 0xff0000u);
+    EXPECT_EQ(at(50, 50), 0x336699u);
 }
 
 // A press that makes a clip follow the pointer (a model turned view by view) has the pictures of its
 // other frames made at once, not when the screen has settled; a press on a clip that does not follow
 // the pointer (a button) asks for nothing.
-TEST(FrameLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::vector<FrameReport> reports;
-    AppConfig config;
-    config.assetsDir = JT_ASSETS_DIR;
-    config.audio = false;
-    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
-    FrameLoop loop(config);
-    ASSERT_TRUE(loop.open([&](Stage& s) {
+TEST_F(ReportedLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
+    open([&](Stage& s) {
         auto* model = static_cast<Clip*>(s.addChild(modelViews(0)));
         auto* button = static_cast<Clip*>(s.addChild(modelViews(1000)));
         model->addListener(EventType::Press, {model, nullptr}, [model](Event&) {
@@ -254,38 +294,21 @@ TEST(FrameLoop, APressThatTakesHoldOfAClipHasItsOtherFramesMadeAtOnce) {
         });
         button->addListener(EventType::Press, {button, nullptr}, [](Event&) {});
         return true;
-    }));
-    while (reports.empty() || !reports.back().ticked || !reports.back().complete) {
-        ASSERT_TRUE(loop.step());
-        loop.waitUntilDue();
-    }
-    const Letterbox lb = reports.back().letterbox;
-    const double perPoint = reports.back().pixelsPerPoint;
-    auto pressAt = [&](double x, double y) {
-        // The textures go first, so that nothing made ahead meanwhile stands in for what the press asks.
-        pushTargetsReset();
-        pushPress(int((lb.offsetX + x * lb.scale) / perPoint), int((lb.offsetY + y * lb.scale) / perPoint));
-        // SDL's poll may end its round before events pushed after it began: a few steps, fewer than
-        // the turns after which the art ahead is asked for.
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop.step());
-        return reports.back().wantedQueued;
-    };
+    });
     uint64_t before = reports.back().wantedQueued;
-    EXPECT_EQ(pressAt(200, 1200), before) << "a button";
-    EXPECT_EQ(pressAt(200, 200), before + 2) << "frames 2 and 3 of the model";
+    for (auto [y, wanted, what] : {std::tuple{1200.0, before, "a button"}, {200.0, before + 2, "the model"}}) {
+        resetTargets();
+        mouse(SDL_MOUSEBUTTONDOWN, 200, y);
+        EXPECT_EQ(steps().wantedQueued, wanted) << what;
+        mouse(SDL_MOUSEBUTTONUP, 200, y);
+        steps();
+    }
 }
 
 // Each move of such a drag asks for the frames nearest the one it turned to: a long drag finds its
 // views ready all the way.
-TEST(FrameLoop, EachMoveOfADragAsksForTheFramesNearTheNewOne) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::vector<FrameReport> reports;
-    AppConfig config;
-    config.assetsDir = JT_ASSETS_DIR;
-    config.audio = false;
-    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
-    FrameLoop loop(config);
-    ASSERT_TRUE(loop.open([&](Stage& s) {
+TEST_F(ReportedLoop, EachMoveOfADragAsksForTheFramesNearTheNewOne) {
+    open([&](Stage& s) {
         auto* model = static_cast<Clip*>(s.addChild(modelViews(0, 17)));
         // A move turns the model eight frames on, as a scrub far enough does.
         model->addListener(EventType::Press, {model, nullptr}, [model](Event&) {
@@ -293,73 +316,35 @@ TEST(FrameLoop, EachMoveOfADragAsksForTheFramesNearTheNewOne) {
                                [model](Event&) { model->stopAt(std::min(model->currentFrame() + 8, 17)); });
         });
         return true;
-    }));
-    while (reports.empty() || !reports.back().ticked || !reports.back().complete) {
-        ASSERT_TRUE(loop.step());
-        loop.waitUntilDue();
-    }
-    const Letterbox lb = reports.back().letterbox;
-    const double perPoint = reports.back().pixelsPerPoint;
-    auto steps = [&] {
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop.step());
-        return reports.back().wantedQueued;
-    };
-    int x = int((lb.offsetX + 200 * lb.scale) / perPoint), y = int((lb.offsetY + 200 * lb.scale) / perPoint);
-    pushTargetsReset();
-    pushPress(x, y);
-    uint64_t pressed = steps();
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.state = SDL_BUTTON_LMASK;
-    move.motion.x = x + 1;
-    move.motion.y = y;
-    SDL_PushEvent(&move);
-    uint64_t moved = steps();
+    });
+    resetTargets();
+    mouse(SDL_MOUSEBUTTONDOWN, 200, 200);
+    uint64_t pressed = steps().wantedQueued;
+    mouse(SDL_MOUSEMOTION, 210, 200);
     // At frame 9 now: frames 10 to 13 are among its eight nearest, and were not among frame 1's.
-    EXPECT_EQ(moved, pressed + 4);
+    EXPECT_EQ(steps().wantedQueued, pressed + 4);
 }
 
 // The art ahead is chosen now and then on a screen that keeps changing, but not while the pupil holds
 // the pointer: a drag's next step would wait for it.
-TEST(FrameLoop, TheArtAheadWaitsWhileThePointerIsHeld) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::vector<FrameReport> reports;
-    AppConfig config;
-    config.assetsDir = JT_ASSETS_DIR;
-    config.audio = false;
-    config.onFrame = [&](Stage&, const FrameReport& f) { reports.push_back(f); };
-    FrameLoop loop(config);
-    ASSERT_TRUE(loop.open([&](Stage& s) {
+TEST_F(ReportedLoop, TheArtAheadWaitsWhileThePointerIsHeld) {
+    open([&](Stage& s) {
         s.addChild(std::make_unique<Fill>(0x336699ff, 1080, 1920))->setPointerTarget(true);
         s.addChild(modelViews(0));
         s.addChild(blinker());
         return true;
-    }));
-    // Steps for a while: a still stage does not turn, so the time is what counts.
-    auto run = [&](uint32_t ms) {
-        for (uint32_t end = SDL_GetTicks() + ms; SDL_GetTicks() < end;) {
-            ASSERT_TRUE(loop.step());
-            loop.waitUntilDue();
-        }
-    };
+    });
     run(1500);
-    const FrameReport settled = reports.back();
-    ASSERT_GT(settled.aheadQueued, 0u) << "frames 2 and 3 of the clip, made ahead";
-    const Letterbox lb = settled.letterbox;
+    const uint64_t settled = reports.back().aheadQueued;
+    ASSERT_GT(settled, 0u) << "frames 2 and 3 of the clip, made ahead";
     // The textures go, the screen is drawn again, and the pointer is held on the background.
-    pushTargetsReset();
-    pushPress(int((lb.offsetX + 500 * lb.scale) / settled.pixelsPerPoint),
-              int((lb.offsetY + 1500 * lb.scale) / settled.pixelsPerPoint));
+    resetTargets();
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 1500);
     run(1500);
-    EXPECT_EQ(reports.back().aheadQueued, settled.aheadQueued) << "nothing chosen while held";
-    SDL_Event up{};
-    up.type = SDL_MOUSEBUTTONUP;
-    up.button.button = SDL_BUTTON_LEFT;
-    up.button.x = int((lb.offsetX + 500 * lb.scale) / settled.pixelsPerPoint);
-    up.button.y = int((lb.offsetY + 1500 * lb.scale) / settled.pixelsPerPoint);
-    SDL_PushEvent(&up);
+    EXPECT_EQ(reports.back().aheadQueued, settled) << "nothing chosen while held";
+    mouse(SDL_MOUSEBUTTONUP, 500, 1500);
     run(1500);
-    EXPECT_GT(reports.back().aheadQueued, settled.aheadQueued) << "chosen once the pointer is let go";
+    EXPECT_GT(reports.back().aheadQueued, settled) << "chosen once the pointer is let go";
 }
 
 }  // namespace
