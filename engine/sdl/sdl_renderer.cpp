@@ -104,7 +104,9 @@ void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
     if (traced_.insert(key).second && def_.trace) def_.trace(line);
 }
 
-bool SdlRenderer::workReady() const { return !arrived_.empty() || pool_.ready() || textThread_.ready(); }
+bool SdlRenderer::workReady() const {
+    return !arrived_.empty() || drawNext_ || pool_.ready() || textThread_.ready();
+}
 
 size_t SdlRenderer::pendingWork() const { return pool_.pending() + arrived_.size() + textThread_.pending(); }
 
@@ -133,6 +135,9 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
     shownBytes_ = 0;
     shownBefore_.swap(shownAt_);
     shownAt_.clear();
+    deferredBefore_ = drawNext_;
+    drawNext_ = false;
+    uploadedNow_ = 0;
     takeTexts();
     takeArt();
     Rect a = lb_.stageArea();
@@ -187,6 +192,15 @@ bool SdlRenderer::holdBack() {
     held_ = false;
     if (blanks_ == 0) {
         holdExpired_ = false;
+        // The held screen's last art came in this frame: a turn that copied much of it leaves the
+        // drawing to the next, taken at once, so no turn both uploads a screen and draws it.
+        if (wasHeld && !deferredBefore_ && !redraw_ && uploadedNow_ > def_.uploadBytesPerFrame / 2) {
+            held_ = drawNext_ = true;
+            complete_ = false;  // not shown: the start-up watch and the art ahead wait for the next
+            ++stats_.heldFrames;
+            cleanCaches();
+            return true;
+        }
         return false;
     }
     if (def_.holdIncompleteMs <= 0) return false;
@@ -530,6 +544,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(u.rows) * rowBytes, s->pitch);
     u.rows += rows;
     room -= std::min(room, size_t(rows) * rowBytes);
+    uploadedNow_ += size_t(rows) * rowBytes;
     if (u.rows < s->h) return false;
 
     PendingArt piece = *p;
@@ -715,6 +730,7 @@ void SdlRenderer::takeTexts() {
         }
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
         int w = s->w, h = s->h;
+        uploadedNow_ += pixelBytes(w, h);
         SDL_FreeSurface(s);
         if (!texture) continue;
         freeTexture(entry.texture);

@@ -117,7 +117,7 @@ public:
     /// Whether finished art or text waits to be taken: a new frame may show more than the last.
     bool workReady() const;
     /// Whether finished art waits to be copied into textures, a band a frame: the next frame is due now.
-    bool uploading() const { return !arrived_.empty(); }
+    bool uploading() const { return !arrived_.empty() || drawNext_; }
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
     /// Whether the last drawn frame redrew only a rectangle of the window (the rest kept its pixels),
@@ -243,6 +243,9 @@ private:
     bool complete_ = true;
     size_t blanks_ = 0;         // pictures and texts of the recorded frame with nothing to show yet
     bool held_ = false;         // the last frame was held back
+    bool drawNext_ = false;     // held back only to be drawn in the next frame, its uploads done
+    bool deferredBefore_ = false;  // the frame before was held back only for that
+    size_t uploadedNow_ = 0;    // bytes copied into textures for this frame
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
     double holdingSince_ = 0;   // when the frames began to be held back
     size_t pictures_ = 0;

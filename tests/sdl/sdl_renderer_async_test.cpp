@@ -171,6 +171,23 @@ TEST_F(RendererAsync, ABigPictureIsCopiedABandAFrameAndShowsOnlyOnceAllOfItIsIn)
     }
 }
 
+TEST_F(RendererAsync, AHeldScreenWhoseLastArtIsCopiedInIsDrawnInTheNextFrameNotTheSame) {
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.holdIncompleteMs = 60000;
+    def.uploadBytesPerFrame = size_t(300) * 300 * 4;  // the picture is more than half of it
+    SdlRenderer r(target.renderer(), def);
+    Image blue{kBlue, 300, 300};
+    frame(r, {});
+    EXPECT_FALSE(frame(r, {&blue})) << "held: its art is not made yet";
+    r.finishWork();
+    EXPECT_FALSE(frame(r, {&blue})) << "the frame that copies it in does not also draw it";
+    EXPECT_TRUE(r.uploading()) << "the next frame is due at once";
+    EXPECT_EQ(pixel(150, 200), 0xffffffu);
+    EXPECT_TRUE(frame(r, {&blue}));
+    EXPECT_EQ(pixel(150, 200), 0x0000ffu);
+    EXPECT_FALSE(r.uploading());
+}
+
 TEST_F(RendererAsync, OnlyAChangedFrameIsDrawn) {
     auto r = make();
     TextField text{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};
