@@ -141,7 +141,7 @@ public:
     const RendererStats& stats() const { return stats_; }
     /// Bytes held by art and text textures now.
     size_t textureBytes() const;
-    /// The art texture budget: as given, or three stage areas of the window in ARGB pixels (the
+    /// The art texture budget: as given, or five stage areas of the window in ARGB pixels (the
     /// screen shown and the screens one step away), at least 32 MB.
     size_t budgetBytes() const;
 

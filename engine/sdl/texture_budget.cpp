@@ -7,7 +7,7 @@ namespace jt::sdl {
 namespace {
 
 constexpr size_t kMinBudget = size_t(32) << 20;
-constexpr int kBudgetScreens = 3;
+constexpr int kBudgetScreens = 5;
 // Art made for an earlier window size, not drawn for this many frames while another size of the same
 // file is, is released. (Sizes of the same window stay for the budget to weigh: an animation that
 // scales a picture to and fro comes back to them.)

@@ -19,7 +19,7 @@ public:
     /// givenBytes 0: sized to the window (see bytes()).
     explicit TextureBudget(size_t givenBytes) : given_(givenBytes) {}
 
-    /// As given, or three stage areas of the window in ARGB pixels (the screen shown and the screens
+    /// As given, or five stage areas of the window in ARGB pixels (the screen shown and the screens
     /// one step away), at least 32 MB.
     size_t bytes(const Letterbox& letterbox) const;
     /// After a frame: every second, releases the sizes made for an earlier window size that another
