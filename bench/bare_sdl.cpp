@@ -43,8 +43,11 @@
 #include <vector>
 
 #include "bench/bench_art.h"
+#include "bench/proc_status.h"
 
 namespace {
+
+using jt::bench::statusMb;
 
 using bench::monotonicMs;
 
@@ -293,15 +296,6 @@ void drawScene(SDL_Renderer* r, const Scene& scene) {
     SDL_RenderClear(r);
     for (const Pic* p : scene.tagged("image")) draw(r, *p);
     SDL_RenderSetClipRect(r, nullptr);
-}
-
-double statusMb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
-    return -1;
 }
 
 int animate(double seconds, const std::string& assets, const std::string& file, const char* music) {

@@ -45,6 +45,7 @@
 
 #include "app/lesson.h"
 #include "app/paths.h"
+#include "bench/proc_status.h"
 #include "engine/clip.h"
 #include "engine/graphics.h"
 #include "engine/sdl/sdl_app.h"
@@ -52,6 +53,8 @@
 #include "shell/main_stage.h"
 
 namespace {
+
+using jt::bench::statusMb;
 
 struct Step {
     enum Kind { Tap, Back, Wait, Scrub } kind;
@@ -204,15 +207,6 @@ Kind kindOf(const std::string& label) {
     if (label == "AI" || label == "PD") return Kind::Menu;
     if (label == "AIEval" || label == "PDEval") return Kind::Quiz;
     return panels.count(label) ? Kind::Panel : Kind::Page;
-}
-
-double statusMb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n + 1) / 1024.0;
-    return -1;
 }
 
 double cpuSeconds() {
