@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -355,6 +356,19 @@ std::vector<ArtRasterPool::Result> ArtRasterPool::take() { return handOver<Resul
 
 // [SECTION] text
 
+namespace {
+
+// SDL_ttf keeps one FreeType library for the whole process, counted by TTF_Init and TTF_Quit, and
+// FreeType opens and closes faces on it without a lock of its own. A process may run more than one
+// text thread (a renderer each), so these calls take turns; drawing with a face of one's own needs
+// no lock.
+std::mutex& fontLibraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
 struct TextRasterThread::Fonts {
     bool started = false;
     bool ttf = false;
@@ -365,7 +379,12 @@ struct TextRasterThread::Fonts {
         if (auto it = open.find({file, px}); it != open.end()) return it->second;
         std::string why;
         SDL_RWops* rw = openAsset(file, AssetKind::Font, &why);
-        TTF_Font* f = open[{file, px}] = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        TTF_Font* f = nullptr;
+        if (rw) {
+            std::lock_guard<std::mutex> turn(fontLibraryLock());
+            f = TTF_OpenFontRW(rw, 1, px);
+        }
+        open[{file, px}] = f;
         if (!rw) SDL_SetError("%s", why.c_str());
         // Unhinted outlines keep the font's own shapes and advances at every size, so a text wraps
         // the same way in every window; they also spare the hinter's set-up (3 ms for a first text).
@@ -374,6 +393,7 @@ struct TextRasterThread::Fonts {
     }
     // On the text thread as it ends.
     void close() {
+        std::lock_guard<std::mutex> turn(fontLibraryLock());
         for (auto& [key, f] : open)
             if (f) TTF_CloseFont(f);
         open.clear();
@@ -384,6 +404,7 @@ struct TextRasterThread::Fonts {
         if (!started) {
             started = true;
             startupMark("ttf init");
+            std::lock_guard<std::mutex> turn(fontLibraryLock());
             ttf = TTF_Init() == 0;
             if (!ttf) ttfError = TTF_GetError();
         }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jt::sdl {
 namespace {
@@ -75,6 +78,49 @@ TEST(RasteriseArt, ALargeSvgMadeInBandsIsTheWholePicture) {
         SDL_FreeSurface(whole);
         SDL_FreeSurface(made);
     }
+}
+
+// Each renderer has a text thread of its own, and two renderers may live at once (two windows); the
+// font library under them is one for the whole process. Threads started, drawing and ending at the
+// same moment must each make exactly the text one thread alone makes.
+TEST(TextThreads, ManyAtOnceMakeWhatOneMakesAlone) {
+    const TextRequest request{std::string(JT_SOURCE_DIR) + "/assets/fonts/Andika-Regular.ttf", 20, Align::Left,
+                              0x202020, 300, "Mata dan telinga"};
+    std::vector<uint8_t> alone;
+    int w = 0, h = 0;
+    {
+        TextRasterThread one;
+        one.start(request);
+        one.wait();
+        auto made = one.take();
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_NE(made[0].surface, nullptr) << made[0].error;
+        SDL_Surface* s = made[0].surface;
+        w = s->w, h = s->h;
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<const uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch;
+            alone.insert(alone.end(), row, row + w * 4);
+        }
+        SDL_FreeSurface(s);
+    }
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::unique_ptr<TextRasterThread>> threads;
+        for (int i = 0; i < 6; ++i) threads.push_back(std::make_unique<TextRasterThread>());
+        for (auto& t : threads) t->start(request);
+        for (auto& t : threads) {
+            t->wait();
+            for (auto& r : t->take()) {
+                ASSERT_NE(r.surface, nullptr) << r.error;
+                SDL_Surface* s = r.surface;
+                bool same = s->w == w && s->h == h;
+                for (int y = 0; same && y < h; ++y)
+                    same = std::memcmp(static_cast<const uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch,
+                                       alone.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4) == 0;
+                SDL_FreeSurface(s);
+                EXPECT_TRUE(same) << "round " << round;
+            }
+        }
+    }  // ends them all at once as well
 }
 
 }  // namespace
