@@ -49,8 +49,6 @@ constexpr int kStillLookMs = 250;
 // The pictures of a held clip's other frames made at once, nearest first: four views either side of a
 // model's (it has 16 or 17).
 constexpr size_t kHeldViews = 8;
-// A new screen whose art is not all ready leaves the one before on screen for at most this long.
-constexpr double kHoldIncompleteMs = 1000;
 
 // What the first screen places: the pictures the first turns reach by themselves (the stage's first
 // frame and the one after it), which a frame would ask for only once it shows them.
@@ -147,14 +145,14 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     std::vector<TextUse> firstTexts = collectTextsAhead(*stage_, 1);
     // The stage enters its first frame now, and its clock starts: the window shows that frame as soon
     // as it is open, and the next tick comes a frame's time after this turn.
-    double firstTurn = nowMs();
+    double firstTurn = now();
     if (!stage_->exitRequested()) stage_->turn(0);
     startupMark("stage turned");
     ahead_.turned();
     if (!window_->show(config_, &why)) return cannotOpen(why);
     RendererDef rdef{config_.assetsDir, writeTrace};
     rdef.onWork = waker_.callback();
-    rdef.holdIncompleteMs = kHoldIncompleteMs;
+    rdef.holdIncompleteMs = config_.holdIncompleteMs;
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
     renderer_->prepareFirst(first, firstTexts, window_->letterbox());
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
@@ -162,7 +160,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
                                                            .resume =
                                                                [this] {
                                                                    stage_->audio().resumeAll();
-                                                                   lastTurn_ = nowMs();
+                                                                   lastTurn_ = now();
                                                                }});
     input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
     updateGeometry();
@@ -171,6 +169,8 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     firstFrameDue_ = true;
     return true;
 }
+
+double FrameLoop::now() const { return config_.clock ? config_.clock() : nowMs(); }
 
 bool FrameLoop::cannotOpen(const std::string& why) {
     std::fprintf(stderr, "jelajah-tubuh: cannot open a window: %s\n", why.c_str());
@@ -188,11 +188,11 @@ void FrameLoop::updateGeometry() {
 
 bool FrameLoop::step() {
     if (over()) return false;
-    times_.begin(nowMs());
+    times_.begin(now());
     pumpEvents();
     if (over()) return false;
-    window_->fitFrame(nowMs());
-    times_.eventsEnd = times_.turnEnd = nowMs();
+    window_->fitFrame(now());
+    times_.eventsEnd = times_.turnEnd = now();
     bool ticked = turnIfDue();
     if (over()) return false;
     // Between ticks a frame is recorded when input may have changed the picture (a tap shows at once,
@@ -214,9 +214,9 @@ bool FrameLoop::step() {
 int FrameLoop::msUntilDue() const {
     // Art that waits to be copied into textures goes on at once, a band a turn.
     if (renderer_ && renderer_->uploading()) return 0;
-    double now = nowMs();
-    if (still_) return std::isfinite(wakeAt_) ? int(std::ceil(std::max(0.0, wakeAt_ - now))) : -1;
-    return nextTick_ > now ? int(std::ceil(nextTick_ - now)) : 0;
+    double t = now();
+    if (still_) return std::isfinite(wakeAt_) ? int(std::ceil(std::max(0.0, wakeAt_ - t))) : -1;
+    return nextTick_ > t ? int(std::ceil(nextTick_ - t)) : 0;
 }
 
 void FrameLoop::waitUntilDue() const {
@@ -251,7 +251,7 @@ void FrameLoop::pumpEvents() {
 void FrameLoop::wake() {
     if (!still_) return;
     still_ = false;
-    nextTick_ = nowMs();
+    nextTick_ = now();
 }
 
 // A turn that moved nothing and drew nothing, on a stage that would not move by itself before the next
@@ -301,22 +301,22 @@ void FrameLoop::inputEvent(const SDL_Event& ev) {
 
 // Step 2: the stage turns at 30 Hz, timers and tweens by the time elapsed since the last turn.
 bool FrameLoop::turnIfDue() {
-    double now = times_.eventsEnd;
-    if (still_ && now < wakeAt_) return false;
+    double t = times_.eventsEnd;
+    if (still_ && t < wakeAt_) return false;
     wake();
-    if (now < nextTick_) return false;
+    if (t < nextTick_) return false;
     // The time slept towards a due timer is the stage's; only a stall beyond it is cut.
-    double elapsed = std::min(now - lastTurn_, kLongestTurnMs + slept_);
+    double elapsed = std::min(t - lastTurn_, kLongestTurnMs + slept_);
     slept_ = 0;
-    lastTurn_ = now;
+    lastTurn_ = t;
     // Away, the clock goes on but the stage holds: nothing jumps when the pupil comes back.
     if (!presence_->paused()) stage_->turn(elapsed);
     if (!startup_.over()) startupMark("stage turned");
     if (stage_->exitRequested()) return true;
     ahead_.turned();
     nextTick_ += kFrameMs;
-    if (nextTick_ <= now) nextTick_ = now + kFrameMs;  // fell behind: keep the pace from here
-    times_.turnEnd = nowMs();
+    if (nextTick_ <= t) nextTick_ = t + kFrameMs;  // fell behind: keep the pace from here
+    times_.turnEnd = now();
     return true;
 }
 
@@ -328,7 +328,7 @@ bool FrameLoop::draw() {
     bool drew = renderer_->endFrame();
     if (!startup_.over() && startupTimesOn())
         startupMark(std::string("frame recorded") + (drew ? ", drawn" : "") + (renderer_->complete() ? ", whole" : ""));
-    times_.drawEnd = nowMs();
+    times_.drawEnd = now();
     return drew;
 }
 
@@ -345,7 +345,7 @@ void FrameLoop::present() {
         times_.presentedPixels = int64_t(letterbox_.windowWidth) * letterbox_.windowHeight;
     }
     if (!startup_.over()) startupMark("frame presented");
-    startup_.presented(nowMs());
+    startup_.presented(now());
 }
 
 // Step 5: benchmarks see every frame recorded.
@@ -353,7 +353,7 @@ void FrameLoop::report(bool drew, bool ticked) {
     if (!config_.onFrame) return;
     int w = 0, h = 0;
     window_->pointSize(&w, &h);
-    config_.onFrame(*stage_, makeFrameReport(times_, nowMs(), drew, ticked, *renderer_, letterbox_, w));
+    config_.onFrame(*stage_, makeFrameReport(times_, now(), drew, ticked, *renderer_, letterbox_, w));
 }
 
 // The first frame with all its art (a frame of plain fills before the art does not count) is the
@@ -361,7 +361,7 @@ void FrameLoop::report(bool drew, bool ticked) {
 // whether the loop is to end here (exitAfterFirstFrame).
 bool FrameLoop::watchStartup() {
     bool artShown = renderer_->complete() && renderer_->picturesShown() > 0;
-    StartupWatch::Moments m = startup_.settle(artShown, nowMs());
+    StartupWatch::Moments m = startup_.settle(artShown, now());
     if (config_.exitAfterFirstFrame) return m.artShown || m.artGivenUp;
     std::string why;
     if (!m.soundDue || !mixer_) return false;

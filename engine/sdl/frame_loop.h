@@ -61,6 +61,7 @@ public:
     Stage& stage() { return *stage_; }
     /// The window's drawing, for tests and benchmarks (once open() said true).
     const SdlRenderer& renderer() const { return *renderer_; }
+    SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_->window(); }
 
 private:
@@ -74,6 +75,7 @@ private:
 
     void pumpEvents();
     void wake();
+    double now() const;  ///< ms: the config's clock, or SDL's performance counter
     void settle(bool drew, bool ticked);
     void windowEvent(const SDL_Event& event);
     void inputEvent(const SDL_Event& event);

@@ -26,6 +26,13 @@ struct AppConfig {
     bool audio = true;        ///< false: a silent device, no audio subsystem at all
     RendererChoice renderer = RendererChoice::Auto;
     uint64_t seed = 0;  ///< for the stage's random source; 0 seeds from the clock
+    /// How long a frame short of art or text is held back while the one on screen stands, before
+    /// frames show what they have (a slow machine must still show something).
+    double holdIncompleteMs = 1000;
+    /// Milliseconds on a steady clock for the loop's turns and moments; empty: SDL's performance
+    /// counter. A test turns the loop by a clock of its own to check the order of work apart from the
+    /// speed of the machine.
+    std::function<double()> clock;
     /// Runs on a thread of its own while SDL starts (in line where there are no threads), before
     /// populate: the work populate needs that touches neither SDL nor the stage, such as reading the
     /// app's data. False when start-up failed (it has said why): no window opens then.

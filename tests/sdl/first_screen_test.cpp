@@ -48,6 +48,13 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     config.renderer = RendererChoice::Software;
     config.windowWidth = 1080;  // the stage's own size: the window's pixels are the stage's
     config.windowHeight = 1920;
+    // What is checked is the order of the work, not how fast a loaded machine does it: the loop runs
+    // on a clock of the test's that moves a frame a step, and stands while a held screen's art comes
+    // in, as it would on a machine fast enough; nothing stops holding the screen meanwhile.
+    double clockMs = 1000;
+    bool heldNow = false;
+    config.clock = [&] { return clockMs; };
+    config.holdIncompleteMs = 600000;
     std::unique_ptr<app::Lesson> lesson;
     std::string error;
     config.prepare = [&] {
@@ -59,6 +66,7 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     config.onFirstArt = [&] { artShown = true; };
     config.onFrame = [&](Stage&, const FrameReport& f) {
         if (!artShown && f.drew) drawnWhole.push_back(f.complete);
+        heldNow = f.held;
     };
     FrameLoop loop(config);
     ASSERT_TRUE(loop.open([&](Stage& s) { return app::startLesson(s, *lesson) != nullptr; })) << error;
@@ -67,8 +75,10 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     EXPECT_EQ(loop.stage().turnCount(), 1u);
     EXPECT_GT(loop.renderer().pendingWork(), 0u);
     for (int i = 0; i < 1000 && !artShown; ++i) {
+        loop.renderer().finishWork();
+        heldNow = false;
         ASSERT_TRUE(loop.step());
-        loop.waitUntilDue();
+        if (!heldNow) clockMs += 1000.0 / 30;
     }
     ASSERT_TRUE(artShown);
     // One plain first frame at most, then the whole home: no frame with part of it.
