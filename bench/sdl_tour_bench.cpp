@@ -778,8 +778,9 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         }).detach();
     };
+    // Here, not in populate: populate runs beside SDL's start, on another thread.
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0) keepAwake = SDL_AddTimer(33, awake, nullptr);
     return jt::sdl::runWindowed(config, [&](jt::Stage& stage) {
-        if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0) keepAwake = SDL_AddTimer(33, awake, nullptr);
         driver.main = jt::app::startLesson(stage, *lesson);
         return driver.main != nullptr;
     });

@@ -93,7 +93,9 @@ std::function<void()> FrameLoop::Waker::callback() const {
         if (event == uint32_t(-1) || pending->exchange(true)) return;
         SDL_Event e{};
         e.type = event;
-        SDL_PushEvent(&e);
+        // Before SDL's events have started (work finished during start-up) the wake is lost, not the
+        // waker: the loop turns at its ticks then, and the next wake is pushed.
+        if (SDL_PushEvent(&e) != 1) pending->store(false);
     };
 }
 
@@ -112,12 +114,41 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::string why;
     endSignals_ = std::make_unique<EndSignals>();  // before SDL starts, which would take the signals
-    // SDL's start is the longest step before a window: what populate needs is made beside it.
-    Beside prepared(config_.prepare);
+    waker_.event = SDL_RegisterEvents(1);           // a number only: SDL need not have started
+    nowMs();  // starts SDL's clock on this thread, before the stage's thread reads it
+    // SDL's start is the longest step before a window: the app's data is read, and the stage made,
+    // populated and turned once, beside it. The stage's clock starts with that turn, so the home (its
+    // next frame) is due a frame's time later, about when its art is made in the window's sizes.
+    FirstScreen first;
+    Beside prepared([&] { return (!config_.prepare || config_.prepare()) && makeStage(populate, first); });
     window_ = Window::start(&why);
     if (!prepared.wait()) return false;  // it has said why
     if (!window_) return cannotOpen(why);
-    waker_.event = SDL_RegisterEvents(1);
+    ahead_.turned();
+    if (!window_->show(config_, &why)) return cannotOpen(why);
+    RendererDef rdef{config_.assetsDir, writeTrace};
+    rdef.onWork = waker_.callback();
+    rdef.holdIncompleteMs = config_.holdIncompleteMs;
+    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
+    renderer_->prepareFirst(first.art, first.texts, window_->letterbox());
+    // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
+    presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
+                                                           .resume =
+                                                               [this] {
+                                                                   stage_->audio().resumeAll();
+                                                                   lastTurn_ = now();
+                                                               }});
+    input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
+    updateGeometry();
+    lastTurn_ = first.turnedAt;
+    nextTick_ = first.turnedAt + kFrameMs;
+    firstFrameDue_ = true;
+    return true;
+}
+
+// On the thread beside SDL's start: nothing here may need SDL to have started. The sound device
+// opens only once start-up is over, the workers' wake is an event number taken before.
+bool FrameLoop::makeStage(const std::function<bool(Stage&)>& populate, FirstScreen& first) {
     // The audio device opens once start-up is over: opening it costs from a few milliseconds to a
     // tenth of a second (probing for sound servers), and sounds wait for it.
     if (config_.audio) {
@@ -141,32 +172,13 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     startupMark("populated");
     // What the first screen shows (the next turn's pictures and texts), queued on the workers as soon
     // as the renderer exists, before the first frame.
-    std::vector<ArtUse> first = firstScreenArt(*stage_);
-    std::vector<TextUse> firstTexts = collectTextsAhead(*stage_, 1);
+    first.art = firstScreenArt(*stage_);
+    first.texts = collectTextsAhead(*stage_, 1);
     // The stage enters its first frame now, and its clock starts: the window shows that frame as soon
     // as it is open, and the next tick comes a frame's time after this turn.
-    double firstTurn = now();
+    first.turnedAt = now();
     if (!stage_->exitRequested()) stage_->turn(0);
     startupMark("stage turned");
-    ahead_.turned();
-    if (!window_->show(config_, &why)) return cannotOpen(why);
-    RendererDef rdef{config_.assetsDir, writeTrace};
-    rdef.onWork = waker_.callback();
-    rdef.holdIncompleteMs = config_.holdIncompleteMs;
-    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
-    renderer_->prepareFirst(first, firstTexts, window_->letterbox());
-    // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
-    presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
-                                                           .resume =
-                                                               [this] {
-                                                                   stage_->audio().resumeAll();
-                                                                   lastTurn_ = now();
-                                                               }});
-    input_ = std::make_unique<InputRouter>(*stage_, presence_.get());
-    updateGeometry();
-    lastTurn_ = firstTurn;
-    nextTick_ = firstTurn + kFrameMs;
-    firstFrameDue_ = true;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/presence.h"
 #include "engine/random.h"
@@ -44,9 +45,10 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    /// Starts SDL (running config.prepare beside it), makes the stage with its services and calls
-    /// populate to put the content on it, then opens the window and starts rasterising the art the
-    /// first screen places. False when there is no window ("jelajah-tubuh: cannot open a window: why"
+    /// Starts SDL and, beside it on a thread of its own (in line where there are no threads), runs
+    /// config.prepare, makes the stage with its services, calls populate to put the content on it and
+    /// turns the stage once; then opens the window and starts rasterising the art the first screen
+    /// places. False when there is no window ("jelajah-tubuh: cannot open a window: why"
     /// on stderr) or prepare or populate said false (it has said why); no window is shown then.
     bool open(const std::function<bool(Stage&)>& populate);
     /// One turn of the loop, without waiting. False once the loop is over: the stage asked to exit,
@@ -73,6 +75,14 @@ private:
         std::function<void()> callback() const;
     };
 
+    // What the first screen shows, found as the stage takes its first turn, before the window opens.
+    struct FirstScreen {
+        std::vector<ArtUse> art;
+        std::vector<TextUse> texts;
+        double turnedAt = 0;  // in nowMs() time
+    };
+
+    bool makeStage(const std::function<bool(Stage&)>& populate, FirstScreen& first);
     void pumpEvents();
     void wake();
     double now() const;  ///< ms: the config's clock, or SDL's performance counter

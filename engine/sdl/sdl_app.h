@@ -34,8 +34,8 @@ struct AppConfig {
     /// speed of the machine.
     std::function<double()> clock;
     /// Runs on a thread of its own while SDL starts (in line where there are no threads), before
-    /// populate: the work populate needs that touches neither SDL nor the stage, such as reading the
-    /// app's data. False when start-up failed (it has said why): no window opens then.
+    /// populate on the same thread: the work populate needs that touches neither SDL nor the stage,
+    /// such as reading the app's data. False when start-up failed (it has said why): no window opens then.
     std::function<bool()> prepare;
     bool exitAfterFirstFrame = false;      ///< stop right after the first frame showing all its art is presented
                                            ///< (5 s after the first frame when none does)
@@ -47,8 +47,9 @@ struct AppConfig {
 
 /// The desktop runner: opens the window (see FrameLoop), makes the stage with SDL audio (silent when there is no device), threaded file
 /// reads, a stderr trace log and a clock-seeded random source, calls populate to put the content on
-/// it, then turns the loop and sleeps until the next turn is due, until the stage asks to exit or the window is closed. populate returns false
-/// when start-up failed (it has said why); the window closes without showing a frame.
+/// it, then turns the loop and sleeps until the next turn is due, until the stage asks to exit or the window is closed. populate runs
+/// beside SDL's start, on the thread of prepare, and must not call SDL itself (the stage's services
+/// may be used); it returns false when start-up failed (it has said why): no window opens then.
 /// Returns 0 after a normal end, 1 when there is no display, start-up failed or populate said false.
 /// Without a display SDL would fall back to a driver that shows nothing (offscreen, dummy): that is
 /// refused with "cannot open a window" unless SDL_VIDEODRIVER names the driver.

@@ -68,7 +68,8 @@ TEST(RunWindowed, FailedStartUpAndEarlyExitShowNoFrame) {
 TEST(RunWindowed, WithoutADisplaySaysSoOnceAndFails) {
     Outcome r = run("no-such-driver", true);
     EXPECT_EQ(r.code, 1);
-    EXPECT_FALSE(r.populated);
+    // The stage is made beside SDL's start, so it may have been populated; nothing is shown.
+    EXPECT_FALSE(r.presented);
     EXPECT_EQ(r.stderrText, "jelajah-tubuh: cannot open a window: no-such-driver not available\n");
 }
 
@@ -76,7 +77,7 @@ TEST(RunWindowed, WithoutADisplayNeverRunsUnseen) {
     // SDL would fall back to a driver that shows nothing; only a driver named outright is taken.
     Outcome r = run(nullptr, true);
     EXPECT_EQ(r.code, 1);
-    EXPECT_FALSE(r.populated);
+    EXPECT_FALSE(r.presented);
     // (The Wayland client library may say something of its own first.)
     EXPECT_NE(r.stderrText.find("jelajah-tubuh: cannot open a window: "), std::string::npos) << r.stderrText;
 }
