@@ -554,6 +554,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     r.surface = nullptr;
     SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
     ++stats_.artRasterised;
+    if (file->evictedAt) ++stats_.artMadeAgain;
     uint64_t serial = ++serial_;
     art_.add(*file, {u.texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
     u.texture = nullptr;

@@ -64,6 +64,7 @@ struct RendererDef {
 /// Counters for tests and benchmarks.
 struct RendererStats {
     uint64_t artRasterised = 0;   ///< art textures made (first sight, settled resize, ahead of need)
+    uint64_t artMadeAgain = 0;    ///< of which of a file the texture budget had released a texture of
     uint64_t textRendered = 0;    ///< text textures made
     uint64_t stretchedDraws = 0;  ///< draws from a texture of another size while a new size settles or is made
     uint64_t heldDraws = 0;       ///< draws of the previous picture in a place whose new one is not ready
