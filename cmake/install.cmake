@@ -39,12 +39,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Runtime dependencies come from the shared libraries the binary links (dpkg-shlibdeps), libmpg123
-# included, and SDL_mixer.
+# Runtime dependencies come from the shared libraries the binary links (dpkg-shlibdeps), SDL_mixer and
+# libmpg123 included.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(JT_MIXER_LIBRARY)  # loaded at its first use, so not among the libraries the binary links
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.0.0)")
-endif()
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_GENERATOR DEB)
 include(CPack)

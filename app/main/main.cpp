@@ -17,7 +17,6 @@
 #include "app/scenario.h"
 #include "app/screenshot.h"
 #include "engine/sdl/asset_read.h"
-#include "engine/sdl/mixer_link.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sdl/startup_watch.h"
 
@@ -118,9 +117,6 @@ JT_ENTRY(int argc, char** argv) {
     }
     if (o.mode == app::Mode::Screenshot) return app::screenshotAfter(*lesson, assets, o.frames, o.screenshot);
 
-    // The sound library, where it is loaded at its first use, comes in beside the start, ready for the
-    // sound device, which opens once the first screen is shown.
-    sdl::MixerLoad mixerLoad;
     sdl::AppConfig config;
     config.prepare = load;  // beside SDL's start
     config.assetsDir = assets.string();
