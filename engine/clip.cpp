@@ -5,7 +5,7 @@
 
 namespace jt {
 
-Clip::Clip() : timeline_(std::make_shared<Timeline>()) { setPointerTarget(true); }
+Clip::Clip() : DisplayObject(Kind::Clip), timeline_(std::make_shared<Timeline>()) { setPointerTarget(true); }
 
 Clip::~Clip() = default;
 
@@ -128,12 +128,17 @@ void Clip::runScripts(int frame, const std::vector<WeakRef<Clip>>& created) {
 }
 
 std::vector<Clip*> Clip::syncChildren(int frame) {
-    // Removal first, over a copy: detaching changes the child list.
+    // Removal first, over a copy: detaching changes the child list. Most entries remove one picture
+    // or none, which needs no list.
+    DisplayObject* firstLeaving = nullptr;
     std::vector<DisplayObject*> leaving;
     for (size_t i = 0; i < childCount(); ++i) {
         DisplayObject* c = childAt(i);
-        if (c->placement() && !c->placement()->holds(frame)) leaving.push_back(c);
+        if (!c->placement() || c->placement()->holds(frame)) continue;
+        if (!firstLeaving) firstLeaving = c;
+        else leaving.push_back(c);
     }
+    if (firstLeaving) detachChild(firstLeaving);
     for (DisplayObject* c : leaving) detachChild(c);
 
     std::vector<Clip*> created;
@@ -171,7 +176,7 @@ std::vector<Clip*> Clip::syncChildren(int frame) {
             obj->setPlacement(&p, order);
             DisplayObject* raw = obj.get();
             insertChild(std::move(obj), order);
-            if (auto* clip = dynamic_cast<Clip*>(raw)) created.push_back(clip);
+            if (raw->kind() == Kind::Clip) created.push_back(static_cast<Clip*>(raw));
         }
         ++layerIndex;
     }

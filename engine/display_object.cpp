@@ -6,7 +6,15 @@
 
 namespace jt {
 
-DisplayObject::DisplayObject() : alive_(std::make_shared<bool>(true)) {}
+std::atomic<uint64_t> DisplayObject::clipTreeRevision_{0};
+std::atomic<uint64_t> DisplayObject::lastSerial_{0};
+
+DisplayObject::DisplayObject() : DisplayObject(Kind::Plain) {}
+
+DisplayObject::DisplayObject(Kind kind)
+    : serial_(lastSerial_.fetch_add(1, std::memory_order_relaxed) + 1),
+      alive_(std::make_shared<bool>(true)),
+      kind_(kind) {}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -51,6 +59,7 @@ void DisplayObject::insertChild(std::unique_ptr<DisplayObject> child, int order)
                            [order](const auto& c) { return c->timelineOrder_ < 0 || c->timelineOrder_ > order; });
     }
     DisplayObject* raw = child.get();
+    noteAttachment(*raw);
     children_.insert(pos, std::move(child));
     raw->onAttached();
 }
@@ -67,10 +76,18 @@ void DisplayObject::detachChild(DisplayObject* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return;
     std::unique_ptr<DisplayObject> owned = std::move(*it);
+    noteAttachment(*owned);
     children_.erase(it);
     owned->parent_ = nullptr;
     owned->markDestroyed();
     keepRemoved(std::move(owned));
+}
+
+// A leaf that is no clip (a picture, a text, a fill) changes no tree's clips: a looping character's
+// frames come and go without a new revision.
+void DisplayObject::noteAttachment(const DisplayObject& child) {
+    if (child.kind_ == Kind::Clip || !child.children_.empty())
+        clipTreeRevision_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void DisplayObject::keepRemoved(std::unique_ptr<DisplayObject> removed) {

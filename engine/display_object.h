@@ -2,6 +2,8 @@
 // The display tree: every shown thing is a DisplayObject with a parent, ordered children,
 // a placement (x, y, scale), alpha, visibility and pointer listeners.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ struct Placement;
 
 class DisplayObject {
 public:
+    /// What an object is to the engine's walks (drawing, the loop turn), told without a cast.
+    enum class Kind : uint8_t { Plain, Image, Text, Fill, Clip };
+
     DisplayObject();
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -144,6 +149,13 @@ public:
     void freeRemoved();
     /// The stage when this object is one (the root of an attached tree), else null.
     virtual Stage* asStage() { return nullptr; }
+    Kind kind() const { return kind_; }
+    /// A number no other object of the process has had: tells an object from one made later at
+    /// the address of a freed one.
+    uint64_t serial() const { return serial_; }
+    /// Grows whenever a clip, or an object holding children, is attached or detached anywhere: while
+    /// it stands, every tree holds the same clips in the same order.
+    static uint64_t clipTreeRevision() { return clipTreeRevision_.load(std::memory_order_relaxed); }
 
     // Timeline bookkeeping: the placement this object was created for, and whether code has moved it.
     const Placement* placement() const { return placement_; }
@@ -156,6 +168,7 @@ public:
     void applyTimelinePlacement(double x, double y, double sx, double sy, double alpha);
 
 protected:
+    explicit DisplayObject(Kind kind);
     /// Called once when the object is detached by removal, before its descendants are marked.
     virtual void onDestroyed() {}
     /// Called when the object has just been attached under a parent.
@@ -172,6 +185,11 @@ protected:
     void detachChild(DisplayObject* child);
 
 private:
+    void noteAttachment(const DisplayObject& child);
+
+    static std::atomic<uint64_t> clipTreeRevision_;
+    static std::atomic<uint64_t> lastSerial_;
+    uint64_t serial_;
     std::string name_;
     std::string className_;
     DisplayObject* parent_ = nullptr;
@@ -181,6 +199,7 @@ private:
     double x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, alpha_ = 1;
     bool visible_ = true;
     bool pointerTarget_ = false;
+    Kind kind_ = Kind::Plain;
     std::optional<Rect> mask_;
     const Placement* placement_ = nullptr;
     int timelineOrder_ = -1;  // -1: added by code (above every timeline child)

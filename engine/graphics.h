@@ -8,24 +8,37 @@
 
 namespace jt {
 
+/// The number of an art path, the same for the same path in the whole process (0 for the first path
+/// asked for, then 1, ...). Safe from any thread.
+uint32_t artIdOf(const std::string& path);
+
 /// An SVG or PNG image, drawn into the box (0, 0, w, h) of its own coordinates.
 class Image : public DisplayObject {
 public:
-    Image(std::string path, double w, double h) : path_(std::move(path)), w_(w), h_(h) {}
+    Image(std::string path, double w, double h) : DisplayObject(Kind::Image), path_(std::move(path)), w_(w), h_(h) {}
     const std::string& path() const { return path_; }
+    /// The same number for the same path, in every image of the process: renderers find their art
+    /// by it without hashing the path again at every draw. Found when first asked for (an image never
+    /// drawn never needs it); ask from one thread at a time.
+    uint32_t artId() const {
+        if (artId_ == kNoArtId) artId_ = artIdOf(path_);
+        return artId_;
+    }
     double boxWidth() const { return w_; }
     double boxHeight() const { return h_; }
     std::optional<Rect> contentBounds() const override { return Rect{0, 0, w_, h_}; }
 
 private:
+    static constexpr uint32_t kNoArtId = UINT32_MAX;
     std::string path_;
+    mutable uint32_t artId_ = kNoArtId;
     double w_, h_;
 };
 
 /// A rectangle of one colour (RGBA) filling the box (0, 0, w, h): drawn without rasterising any art.
 class Fill : public DisplayObject {
 public:
-    Fill(uint32_t rgba, double w, double h) : rgba_(rgba), w_(w), h_(h) {}
+    Fill(uint32_t rgba, double w, double h) : DisplayObject(Kind::Fill), rgba_(rgba), w_(w), h_(h) {}
     uint32_t color() const { return rgba_; }
     double boxWidth() const { return w_; }
     double boxHeight() const { return h_; }
@@ -49,7 +62,8 @@ struct TextStyle {
 /// Text in a box (0, 0, w, h) of its own coordinates; the text may hold line breaks.
 class TextField : public DisplayObject {
 public:
-    TextField(TextStyle style, double w, double h) : style_(std::move(style)), w_(w), h_(h) {}
+    TextField(TextStyle style, double w, double h)
+        : DisplayObject(Kind::Text), style_(std::move(style)), w_(w), h_(h) {}
     const std::string& text() const { return text_; }
     void setText(std::string t) {
         text_ = std::move(t);

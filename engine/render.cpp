@@ -19,9 +19,13 @@ void walk(const DisplayObject& o, Renderer& r, const Transform& parentToStage, d
         r.pushClip(t.apply(*o.mask()));
         clipped = true;
     }
-    if (auto* img = dynamic_cast<const Image*>(&o)) r.drawImage(*img, t, alpha);
-    else if (auto* txt = dynamic_cast<const TextField*>(&o)) r.drawText(*txt, t, alpha);
-    else if (auto* fill = dynamic_cast<const Fill*>(&o)) r.drawFill(*fill, t, alpha);
+    switch (o.kind()) {
+        case DisplayObject::Kind::Image: r.drawImage(static_cast<const Image&>(o), t, alpha); break;
+        case DisplayObject::Kind::Text: r.drawText(static_cast<const TextField&>(o), t, alpha); break;
+        case DisplayObject::Kind::Fill: r.drawFill(static_cast<const Fill&>(o), t, alpha); break;
+        case DisplayObject::Kind::Plain:
+        case DisplayObject::Kind::Clip: break;
+    }
     for (size_t i = 0; i < o.childCount(); ++i) walk(*o.childAt(i), r, t, alpha);
     if (clipped) r.popClip();
 }
@@ -89,9 +93,14 @@ struct AheadWalk {
         if (full()) return;
         Transform t = o.transform().then(parentToStage);
         bool drawn = shown && o.visible() && o.alpha() > 0;
-        if (auto* img = dynamic_cast<const Image*>(&o); img && !drawn)
-            out.push_back({img->path(), t, img->boxWidth(), img->boxHeight(), kJump});
-        if (auto* clip = dynamic_cast<const Clip*>(&o)) timeline(clip->timeline(), t, clip, 0, depth);
+        if (o.kind() == DisplayObject::Kind::Image && !drawn) {
+            const auto& img = static_cast<const Image&>(o);
+            out.push_back({img.path(), t, img.boxWidth(), img.boxHeight(), kJump});
+        }
+        if (o.kind() == DisplayObject::Kind::Clip) {
+            const auto& clip = static_cast<const Clip&>(o);
+            timeline(clip.timeline(), t, &clip, 0, depth);
+        }
         for (size_t i = 0; i < o.childCount(); ++i) tree(*o.childAt(i), t, drawn, depth);
     }
 };

@@ -23,16 +23,8 @@ const DisplayObject* hitLeaf(const DisplayObject& o, Point stagePoint, const Tra
 }
 
 void collectClips(DisplayObject* o, std::vector<WeakRef<Clip>>& out) {
-    if (auto* c = dynamic_cast<Clip*>(o)) out.emplace_back(c);
+    if (o->kind() == DisplayObject::Kind::Clip) out.emplace_back(static_cast<Clip*>(o));
     for (size_t i = 0; i < o->childCount(); ++i) collectClips(o->childAt(i), out);
-}
-
-bool anyClipMoves(const DisplayObject* o) {
-    if (auto* c = dynamic_cast<const Clip*>(o); c && (!c->entered() || (c->isPlaying() && c->totalFrames() > 1)))
-        return true;
-    for (size_t i = 0; i < o->childCount(); ++i)
-        if (anyClipMoves(o->childAt(i))) return true;
-    return false;
 }
 
 }  // namespace
@@ -180,25 +172,43 @@ DisplayObject* Stage::dragged() const { return dragged_.get(); }
 
 void Stage::advanceClips() {
     for (size_t i = 0; i < childCount(); ++i)
-        if (auto* c = dynamic_cast<Clip*>(childAt(i)); c && !c->entered()) c->runFirstEntry();
-    // The list of the last turn lends its memory (taken, so that a turn inside a turn would start anew).
-    std::vector<WeakRef<Clip>> clips = std::move(clipsScratch_);
-    clips.clear();
-    collectClips(this, clips);
+        if (DisplayObject* o = childAt(i); o->kind() == Kind::Clip && !static_cast<Clip*>(o)->entered())
+            static_cast<Clip*>(o)->runFirstEntry();
+    // Taken while the clips advance: a turn inside a turn collects its own.
+    refreshClips();
+    std::vector<WeakRef<Clip>> clips = std::move(clips_);
+    uint64_t revision = clipsRevision_;
+    clips_.clear();
+    clipsRevision_ = kNoClips;
     for (const WeakRef<Clip>& ref : clips) {
         Clip* c = ref.get();
         if (!c || !c->entered() || c->enteredTurn() == turn_) continue;
         if (c->stage() != this) continue;
         c->advance();
     }
-    clips.clear();
-    clipsScratch_ = std::move(clips);
+    clips_ = std::move(clips);
+    clipsRevision_ = revision;
+}
+
+// The clips on this stage in tree order, walked again only when some tree gained or lost a clip (a
+// looping character changing its picture does not): the list the last walk made, with every clip
+// removed since reading null.
+void Stage::refreshClips() const {
+    uint64_t now = clipTreeRevision();
+    if (clipsRevision_ == now) return;
+    clips_.clear();
+    collectClips(const_cast<Stage*>(this), clips_);
+    clipsRevision_ = now;
 }
 
 double Stage::msUntilMoving() const {
     double due = kNeverDue;
     for (const Stepped* s : stepped_) due = std::min(due, s->dueInMs());
-    return due > 0 && anyClipMoves(this) ? 0 : due;
+    if (due <= 0) return due;
+    refreshClips();
+    for (const WeakRef<Clip>& ref : clips_)
+        if (const Clip* c = ref.get(); c && (!c->entered() || (c->isPlaying() && c->totalFrames() > 1))) return 0;
+    return due;
 }
 
 void Stage::turn(double elapsedMs, bool advanceFrames) {

@@ -114,6 +114,7 @@ private:
     void updateHover(DisplayObject* now);
     void updateDrag();
     void advanceClips();
+    void refreshClips() const;
 
     StageServices services_;
     Diagnostics diagnostics_;
@@ -126,7 +127,9 @@ private:
     Rect dragBounds_{};
     Point dragOffset_{};
     std::vector<Stepped*> stepped_;
-    std::vector<WeakRef<Clip>> clipsScratch_;  // advanceClips' list, kept for its memory
+    static constexpr uint64_t kNoClips = UINT64_MAX;
+    mutable std::vector<WeakRef<Clip>> clips_;   // every clip of the tree, in tree order, as of:
+    mutable uint64_t clipsRevision_ = kNoClips;  // the clip tree revision it was collected at
 };
 
 }  // namespace jt

@@ -16,6 +16,14 @@ ArtFile& ArtCache::file(const std::string& path) {
     return it->second;
 }
 
+ArtFile& ArtCache::file(uint32_t artId, const std::string& path) {
+    if (artId < byId_.size() && byId_[artId]) return *byId_[artId];
+    ArtFile& f = file(path);  // entries of the map keep their address until clear()
+    if (artId >= byId_.size()) byId_.resize(size_t(artId) + 1, nullptr);
+    byId_[artId] = &f;
+    return f;
+}
+
 ArtTexture& ArtCache::add(ArtFile& file, const ArtTexture& texture) {
     bytes_ += pixelBytes(texture.w, texture.h);
     return file.sizes.emplace_back(texture);
@@ -34,6 +42,7 @@ void ArtCache::clear() {
         for (auto& s : file.sizes)
             if (s.texture) SDL_DestroyTexture(s.texture);
     files_.clear();
+    byId_.clear();
     keepAhead.clear();
     bytes_ = 0;
 }

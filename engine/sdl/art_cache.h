@@ -61,6 +61,8 @@ public:
 
     /// The entry of an art file, made on first use.
     ArtFile& file(const std::string& path);
+    /// The same by the image's art number (Image::artId), found without hashing the path again.
+    ArtFile& file(uint32_t artId, const std::string& path);
     /// Takes a new texture into a file's sizes.
     ArtTexture& add(ArtFile& file, const ArtTexture& texture);
     /// Frees one texture of a file and takes it out of its sizes.
@@ -78,6 +80,7 @@ public:
 
 private:
     std::unordered_map<std::string, ArtFile> files_;
+    std::vector<ArtFile*> byId_;  // by art number; null where not looked up yet
     size_t bytes_ = 0;
 };
 

@@ -629,7 +629,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
     if (pw <= 0 || ph <= 0 || !visibleInClip(win.x, win.y, win.w, win.h)) return;
     int tw = std::min(pw, kMaxTextureSide), th = std::min(ph, kMaxTextureSide);
 
-    ArtFile& file = art_.file(image.path());
+    ArtFile& file = art_.file(image.artId(), image.path());
     if (file.broken) return;
     Command cmd;
     cmd.x = toPixels(win.x);
@@ -643,7 +643,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
         cmd.texture = s.texture;
         cmd.serial = s.serial;
         commands_.push_back(cmd);
-        shownAt_[place] = {&file, s.w, s.h};
+        shownAt_.push_back({place, {&file, s.w, s.h}});
         ++pictures_;
     };
     ArtTexture* nearest = nullptr;
@@ -674,16 +674,18 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
         return;
     }
     // Nothing of this art is ready: the picture drawn here last frame stays in its place.
-    if (auto before = shownBefore_.find(place); before != shownBefore_.end()) {
-        ArtFile* f = before->second.file;
-        for (auto& s : f->sizes)
-            if (s.w == before->second.w && s.h == before->second.h) {
+    // The last picture drawn in a place is the one shown there.
+    auto before = std::find_if(shownBefore_.rbegin(), shownBefore_.rend(), [&](auto& p) { return p.first == place; });
+    if (before != shownBefore_.rend()) {
+        const Shown was = before->second;
+        for (auto& s : was.file->sizes)
+            if (s.w == was.w && s.h == was.h) {
                 ++stats_.heldDraws;
                 s.lastUsed = frame_;
                 cmd.texture = s.texture;
                 cmd.serial = s.serial;
                 commands_.push_back(cmd);
-                shownAt_[place] = before->second;
+                shownAt_.push_back({place, was});
                 return;
             }
     }
@@ -814,12 +816,14 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     auto [it, fresh] = texts_.try_emplace(&field);
     TextEntry& e = it->second;
     e.lastUsed = frame_;
-    // The text itself is compared too: a new field may take the address of a freed one.
-    bool sameContent = !fresh && e.revision == field.revision() && e.text == field.text() && e.font == st.font &&
+    // A new field may take the address of a freed one: its serial tells them apart. The same field
+    // at the same revision shows the same words.
+    bool sameContent = !fresh && e.field == field.serial() && e.revision == field.revision() && e.font == st.font &&
                        e.color == st.color && e.align == st.align;
     bool sameSize = e.px == px && e.wrapPx == wrapPx;
     bool hasTexture = e.texture || e.pendingTicket;
     if (!sameContent || (!sameSize && (!hasTexture || settled(e.wanted, px, wrapPx)))) {
+        e.field = field.serial();
         e.revision = field.revision();
         e.text = field.text();
         e.font = st.font;

@@ -153,6 +153,7 @@ private:
     };
     struct TextEntry {
         // What the field asks for now.
+        uint64_t field = 0;  // the field's serial: another field may come to its address
         uint64_t revision = 0;
         std::string text, font;
         uint32_t color = 0;
@@ -260,7 +261,8 @@ private:
     TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
     std::vector<Upload> arrived_;                                // finished, not all in textures yet
-    std::unordered_map<uint64_t, Shown> shownAt_, shownBefore_;  // by window rectangle
+    // What each window rectangle showed (rectKey), this frame and the last, in drawing order.
+    std::vector<std::pair<uint64_t, Shown>> shownAt_, shownBefore_;
     std::unordered_map<const TextField*, TextEntry> texts_;
     std::unordered_map<uint64_t, const TextField*> textTickets_;
     std::unordered_map<std::string, EarlyText> earlyTexts_;  // by textLook()

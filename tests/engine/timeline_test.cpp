@@ -139,6 +139,46 @@ TEST_F(TimelineTest, PlayingWrapsAndAClipEnteredInATurnDoesNotAdvanceInIt) {
     EXPECT_EQ(kid->currentFrame(), 2);
 }
 
+// The turn keeps its list of clips between turns; however a clip comes into the tree or leaves it,
+// every clip in the tree at a turn advances in it, once.
+TEST_F(TimelineTest, EveryClipInTheTreeAdvancesOnceATurnHoweverItCameThere) {
+    auto longClip = [] {
+        auto c = std::make_unique<Clip>();
+        c->build(TimelineBuilder(100).done());
+        return c;
+    };
+    DisplayObject* box = stage().addChild(std::make_unique<DisplayObject>());  // a container, empty
+    Clip* top = add(longClip());
+    // A container holding a clip, made off the stage before the turns begin.
+    auto held = std::make_unique<DisplayObject>();
+    static_cast<Clip*>(held->addChild(longClip()))->runFirstEntry();  // off the stage: entered by hand
+    DisplayObject* holder = nullptr;
+    host.frames(1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a clip added under an empty container", [&] { box->addChild(longClip()); }},
+        {"a container holding a clip, added whole", [&] { holder = box->addChild(std::move(held)); }},
+        {"a clip added under a clip", [&] { top->addChild(longClip()); }},
+        {"a picture added", [&] { box->addChild(std::make_unique<Image>("x.svg", 10, 10)); }},
+        {"the container with its clip removed", [&] { box->removeChild(holder); }},
+        {"a clip added after the removal", [&] { holder = box->addChild(longClip()); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::vector<std::pair<Clip*, int>> before;
+        std::function<void(DisplayObject*)> walk = [&](DisplayObject* o) {
+            if (auto* c = dynamic_cast<Clip*>(o)) before.emplace_back(c, c->currentFrame());
+            for (size_t i = 0; i < o->childCount(); ++i) walk(o->childAt(i));
+        };
+        walk(&stage());
+        host.frames(1);
+        for (auto [clip, frame] : before) EXPECT_EQ(clip->currentFrame(), frame + 1) << step.what;
+    }
+}
+
 TEST_F(TimelineTest, LibraryStopsAndScriptsStopThePlayhead) {
     auto c = std::make_unique<Clip>();
     c->build(TimelineBuilder(10).stopOn(4).done());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/graphics.h"
 #include "engine/sdl/sdl_screenshot.h"
 
@@ -40,6 +42,26 @@ TEST_F(RendererCache, SteadyFramesReuseTextures) {
     frame(1);
     frame(1);  // the new text, made meanwhile, is taken in
     EXPECT_EQ(renderer->stats().artRasterised, 1u);
+    EXPECT_EQ(renderer->stats().textRendered, 2u);
+}
+
+TEST_F(RendererCache, ANewFieldAtAFreedFieldsAddressShowsItsOwnWords) {
+    TextStyle style{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true};
+    std::optional<TextField> field;  // the same storage, so the same address, for both fields
+    auto draw = [&] {
+        for (int i = 0; i < 2; ++i) {
+            renderer->beginFrame(Letterbox::identity());
+            renderer->drawText(*field, Transform{0, 500, 1, 1}, 1);
+            renderer->endFrame();
+            renderer->finishWork();
+        }
+    };
+    field.emplace(style, 500, 100);
+    field->setText("Mata");
+    draw();
+    field.emplace(style, 500, 100);  // the first is freed; the new one has changed its text as often
+    field->setText("Hidung");
+    draw();
     EXPECT_EQ(renderer->stats().textRendered, 2u);
 }
 
