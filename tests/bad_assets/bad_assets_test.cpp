@@ -420,7 +420,9 @@ TEST_P(BadAssets, RealBackendsTourEndsWithoutCrashOrMisuse) {
         auto* mixer = dynamic_cast<sdl::MixerAudio*>(&run.stage().audio());
         ASSERT_TRUE(mixer);
         Sound damaged(*mixer, row.file);
-        SoundChannel c = damaged.play();
+        // Looped: the sound plays in real time and one cut short lasts about a tenth of a second, less
+        // than three turns may take on a busy machine.
+        SoundChannel c = damaged.play(0, sdl::kLoopForever);
         run.frames(3);
         EXPECT_EQ(mixer->playing(c.id()), row.heard == Heard::Plays) << row.file;
         Sound intact(*mixer, "mp3/_SFX_correct.mp3");
