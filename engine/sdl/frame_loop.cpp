@@ -205,7 +205,9 @@ bool FrameLoop::step() {
     if (over()) return false;
     window_->fitFrame(now());
     times_.eventsEnd = times_.turnEnd = now();
-    bool ticked = turnIfDue();
+    // The first frame shows the turn made before the window opened, even when the next tick is due
+    // by then: the next one's art is on its way, and a first frame without it would show only fills.
+    bool ticked = !firstFrameDue_ && turnIfDue();
     if (over()) return false;
     // Between ticks a frame is recorded when input may have changed the picture (a tap shows at once,
     // not at the next tick) or finished art or text may show more than the last; and the first one,

@@ -97,6 +97,45 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
     EXPECT_EQ(differing(*png, shown), 0u) << "the window shows what a screenshot of the same moment shows";
 }
 
+// A window that opens only after the home's tick is due (a slow machine) still shows the stage's
+// first turn first, a plain sky, and then the whole home: never the home's fills without its art.
+TEST(FirstScreen, AWindowOpenedAfterTheNextTickShowsTheFirstTurnFirst) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    AppConfig config;
+    config.assetsDir = JT_ASSETS_DIR;
+    config.audio = false;
+    config.renderer = RendererChoice::Software;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    double clockMs = 1000;
+    config.clock = [&] { return clockMs; };
+    config.holdIncompleteMs = 600000;
+    std::unique_ptr<app::Lesson> lesson;
+    std::string error;
+    config.prepare = [&] {
+        lesson = app::loadLesson(JT_ASSETS_DIR, error);
+        return lesson != nullptr;
+    };
+    bool artShown = false;
+    std::vector<std::pair<uint64_t, bool>> drawn;  // each frame drawn up to the home's art: turns, whole
+    config.onFirstArt = [&] { artShown = true; };
+    config.onFrame = [&](Stage& s, const FrameReport& f) {
+        if (!artShown && f.drew) drawn.emplace_back(s.turnCount(), f.complete);
+    };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) { return app::startLesson(s, *lesson) != nullptr; })) << error;
+    clockMs += 100;  // the window took three frames' time to open
+    for (int i = 0; i < 1000 && !artShown; ++i) {
+        loop.renderer().finishWork();
+        ASSERT_TRUE(loop.step());
+        clockMs += 1000.0 / 30;
+    }
+    ASSERT_TRUE(artShown);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], std::pair(uint64_t(1), true)) << "the first turn's plain sky";
+    EXPECT_EQ(drawn[1].second, true) << "then the whole home";
+}
+
 }  // namespace
 }  // namespace jt::sdl
 
