@@ -119,11 +119,17 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     // SDL's start is the longest step before a window: the app's data is read, and the stage made,
     // populated and turned once, beside it. The stage's clock starts with that turn, so the home (its
     // next frame) is due a frame's time later, about when its art is made in the window's sizes.
+    // Where there are no threads, nothing goes beside: the stage is made after SDL's start, so that
+    // its clock starts as near the first frame as it can.
     FirstScreen first;
-    Beside prepared([&] { return (!config_.prepare || config_.prepare()) && makeStage(populate, first); });
+    const bool stageBeside = kWorkerThreads;
+    Beside prepared([&] {
+        return (!config_.prepare || config_.prepare()) && (!stageBeside || makeStage(populate, first));
+    });
     window_ = Window::start(&why);
     if (!prepared.wait()) return false;  // it has said why
     if (!window_) return cannotOpen(why);
+    if (!stageBeside && !makeStage(populate, first)) return false;
     ahead_.turned();
     if (!window_->show(config_, &why)) return cannotOpen(why);
     RendererDef rdef{config_.assetsDir, writeTrace};
