@@ -22,6 +22,9 @@
 // With JT_BENCH_DUMP=DIR the bench writes what the bare programs of bench/bare_sdl need to do the same
 // job: each screen entered (enter-KIND-N.txt), the looping character of a screen left alone (char.txt),
 // and the screen and model views of the biggest model scrubbed (model.txt); see writeScene.
+// With JT_BENCH_VERBOSE=MS the bench writes each step to stderr, and each frame that took over MS
+// milliseconds (20 when MS is not a number) with its parts and when it began on SDL's performance clock
+// (CLOCK_MONOTONIC_RAW: `perf record -k CLOCK_MONOTONIC_RAW` and `perf report --time` find it).
 // The window takes the largest stage-shaped size the screen allows: run it on an X server of
 // 1280 x 960 for 540 x 960, of 1920 x 1920 for 1080 x 1920. Assets from JT_ASSETS_DIR or argv.
 
@@ -438,6 +441,8 @@ struct Driver {
     std::function<void(jt::Stage&, const jt::sdl::FrameReport&)> beforeStep = {};
     bool exitWhenDone = true;
     bool verbose = std::getenv("JT_BENCH_VERBOSE") != nullptr;
+    double verboseMs = verbose && std::atof(std::getenv("JT_BENCH_VERBOSE")) > 0 ? std::atof(std::getenv("JT_BENCH_VERBOSE"))
+                                                                               : 20;  // frames longer are written
     std::optional<Scrubber> scrub = {};
     Scrubber* scrubbing = nullptr;
     int missed = 0;  // turns the next step's button has been looked for
@@ -740,9 +745,9 @@ int main(int argc, char** argv) {
         if (mode == "tour") stats.watchHold(f, monotonicS() * 1000), enter.add(f.workMs);
         lastTextureBytes = f.textureBytes;
         texturePeak = std::max(texturePeak, double(f.textureBytes));
-        if (driver.verbose && f.workMs > 20)
-            std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f\n", f.workMs,
-                         f.eventsMs, f.audioMs, f.turnMs, f.drawMs);
+        if (driver.verbose && f.workMs > driver.verboseMs)
+            std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f, at %.6f s\n",
+                         f.workMs, f.eventsMs, f.audioMs, f.turnMs, f.drawMs, monotonicS() - f.workMs / 1000);
         if (mode == "scrub" && driver.round > 0) {
             scrubFrame(stage, f);
             return;

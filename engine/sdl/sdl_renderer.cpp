@@ -40,6 +40,26 @@ std::string textLook(const TextStyle& st, TextSize size, const std::string& text
 
 uint8_t toAlpha(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
+// Art with no pixel to see through is copied, not blended: blending a whole-window background cost
+// the software renderer two to three times a plain copy. Such a texture carries this mark.
+char kOpaqueArt;
+
+bool isOpaqueArt(SDL_Texture* t) { return SDL_GetTextureUserData(t) == &kOpaqueArt; }
+
+// Whether every pixel of rows [from, from + rows) of s is opaque (a surface with no alpha is).
+bool rowsOpaque(const SDL_Surface* s, int from, int rows) {
+    const uint32_t amask = s->format->Amask;
+    if (amask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    for (int y = from; y < from + rows; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        uint32_t all = amask;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if (all != amask) return false;
+    }
+    return true;
+}
+
 void freeTexture(SDL_Texture*& t) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -314,6 +334,9 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t fro
             case Command::Kind::Draw:
                 if (!c.texture || (damage && !SDL_HasIntersection(&win, &*damage))) continue;
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);
+                // Opaque art fading in or out still blends.
+                if (isOpaqueArt(c.texture))
+                    SDL_SetTextureBlendMode(c.texture, c.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(target_, c.texture, nullptr, &dst);
                 continue;
         }
@@ -542,6 +565,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     int rows = int(std::clamp<size_t>(room / rowBytes, 1, size_t(s->h - u.rows)));
     SDL_Rect band{0, u.rows, s->w, rows};
     SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(u.rows) * rowBytes, s->pitch);
+    u.opaque = u.opaque && rowsOpaque(s, u.rows, rows);
     u.rows += rows;
     room -= std::min(room, size_t(rows) * rowBytes);
     uploadedNow_ += size_t(rows) * rowBytes;
@@ -552,7 +576,8 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     tickets_.erase(t);
     SDL_FreeSurface(s);
     r.surface = nullptr;
-    SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(u.texture, u.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (u.opaque) SDL_SetTextureUserData(u.texture, &kOpaqueArt), ++stats_.opaqueArt;
     ++stats_.artRasterised;
     if (file->evictedAt) ++stats_.artMadeAgain;
     uint64_t serial = ++serial_;
@@ -787,20 +812,23 @@ void SdlRenderer::resolveText(Command& c) {
     c.kind = Command::Kind::Draw;
     c.texture = nullptr;
     c.serial = 0;
-    if (it == texts_.end()) return;
+    // A text that shows nothing (outside its clip, not made yet) is one and the same empty command
+    // wherever it moves: it neither makes a frame differ nor widens what a frame redraws.
+    auto nothing = [&c] { c.x = c.y = c.w = c.h = 0, c.alpha = 0; };
+    if (it == texts_.end()) return nothing();
     const TextEntry& e = it->second;
     if (e.pendingTicket) complete_ = false;
     // A text that changed shows its old words until the new ones are made, unless the frame can be
     // held back: then the whole frame waits, never a frame with new pictures beside old words.
     if (e.pendingTicket && (e.contentPending || !e.texture || e.texPx <= 0)) ++blanks_;
-    if (!e.texture || e.texPx <= 0) return;
+    if (!e.texture || e.texPx <= 0 || c.alpha == 0) return nothing();
     double k = double(c.w) / e.texPx;
     double w = e.w * k, h = e.h * k;
     double dx = alignOffset(c.align, c.boxPx, w);
     c.x = toPixels(c.x + dx);
     c.w = toPixels(w);
     c.h = toPixels(h);
-    if (!visibleInClip(c.x, c.y, c.w, c.h)) return;
+    if (!visibleInClip(c.x, c.y, c.w, c.h)) return nothing();
     c.texture = e.texture;
     c.serial = e.serial;
 }

@@ -78,6 +78,7 @@ struct RendererStats {
     uint64_t plainFrames = 0;     ///< first frames drawn with their fills only, their art not ready
     uint64_t layersMade = 0;      ///< layers made of what lies under an animation (see drawOverLayer)
     uint64_t layerFrames = 0;     ///< frames drawn as such a layer plus what changed above it
+    uint64_t opaqueArt = 0;       ///< art textures with no pixel to see through, copied, not blended
 };
 
 class SdlRenderer : public Renderer {
@@ -194,7 +195,8 @@ private:
     struct Upload {
         ArtRasterPool::Result result;
         SDL_Texture* texture = nullptr;
-        int rows = 0;  // rows copied so far
+        int rows = 0;         // rows copied so far
+        bool opaque = true;   // every pixel of the rows copied so far is opaque
     };
     struct Shown {
         ArtFile* file;

@@ -1,0 +1,110 @@
+// What a frame costs the software renderer (SDL's own, into a surface): opaque art is copied rather
+// than blended, and what draws nothing neither makes a frame differ nor widens what it redraws.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/graphics.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_screenshot.h"
+
+namespace jt::sdl {
+namespace {
+
+class FrameCost : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(target.ok()) << target.error(); }
+    uint32_t pixel(int x, int y) {
+        target.flush();
+        SDL_Surface* s = target.surface();
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        return row[x] & 0xffffff;
+    }
+    OffscreenTarget target;
+};
+
+struct Placed {
+    const Image* image;
+    double x, y, alpha;
+};
+
+TEST_F(FrameCost, OpaqueArtIsCopiedYetFadesWhileArtToSeeThroughBlends) {
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.uploadBytesPerFrame = size_t(300) * 4 * 100;  // a third of a picture a frame
+    SdlRenderer r(target.renderer(), def);
+    Image blue{"tests/sdl/fixtures/blue.svg", 300, 300};
+    Image green{"tests/sdl/fixtures/green.svg", 300, 300};
+    Image leftHalf{"tests/sdl/fixtures/left-half.svg", 300, 300};        // red left, nothing right
+    Image clearBottom{"tests/sdl/fixtures/clear-bottom.svg", 300, 300};  // green but its last tenth
+    const std::vector<Placed> scene = {
+        {&blue, 100, 100, 1},        {&leftHalf, 100, 100, 1}, {&green, 500, 100, 0.5},
+        {&blue, 100, 500, 1},        {&clearBottom, 100, 500, 1},
+    };
+    auto frame = [&] {
+        r.beginFrame(Letterbox::identity());
+        for (const Placed& p : scene) r.drawImage(*p.image, Transform{p.x, p.y, 1, 1}, p.alpha);
+        r.endFrame();
+    };
+    frame();
+    r.finishWork();
+    for (int i = 0; i < 12 && (r.uploading() || !r.complete()); ++i) frame();
+    frame();
+    ASSERT_TRUE(r.complete());
+    EXPECT_EQ(r.stats().opaqueArt, 2u) << "blue and green; not the two with pixels to see through";
+
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {150, 250, 0xff0000, "the opaque half of a picture over another"},
+        {350, 250, 0x0000ff, "the picture under it, through its empty half"},
+        {250, 600, 0x00ff00, "a picture copied band by band"},
+        {250, 790, 0x0000ff, "under it, through its last band, which has pixels to see through"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.rgb) << p.what;
+    // Opaque art at half its alpha over the white stage.
+    uint32_t faded = pixel(650, 250);
+    EXPECT_NEAR(int(faded >> 16), 0x80, 2) << std::hex << faded;
+    EXPECT_EQ(int(faded >> 8 & 0xff), 0xff) << std::hex << faded;
+    EXPECT_NEAR(int(faded & 0xff), 0x80, 2) << std::hex << faded;
+}
+
+TEST_F(FrameCost, TextThatShowsNothingNeitherRedrawsAFrameNorWidensWhatItRedraws) {
+    SdlRenderer r(target.renderer(), RendererDef{JT_SOURCE_DIR, {}});
+    Image still{"tests/sdl/fixtures/halves.svg", 300, 300};
+    Image moving{"tests/sdl/fixtures/green.svg", 100, 100};
+    TextField outside{TextStyle{"assets/fonts/Andika-Regular.ttf", 40, 0x000000ff, Align::Left, true}, 500, 100};
+    outside.setText("Mata");
+    // The text moves and fades left of the stage (a drawer's items tweening while it is shut).
+    auto frame = [&](double textY, double textAlpha, double movingX) {
+        r.beginFrame(Letterbox::identity());
+        r.drawImage(still, Transform{100, 100, 1, 1}, 1);
+        r.drawText(outside, Transform{-700, textY, 1, 1}, textAlpha);
+        r.drawImage(moving, Transform{movingX, 1500, 1, 1}, 1);
+        bool drew = r.endFrame();
+        r.finishWork();
+        return drew;
+    };
+    frame(100, 1, 100);
+    frame(100, 1, 100);
+    ASSERT_TRUE(frame(100, 1, 100) || r.complete());
+    ASSERT_TRUE(r.complete());
+    uint64_t drawn = r.stats().framesDrawn;
+    EXPECT_FALSE(frame(300, 0.5, 100)) << "only the text outside the stage changed";
+    EXPECT_EQ(r.stats().framesDrawn, drawn);
+    EXPECT_TRUE(frame(500, 0.2, 200));
+    SDL_Rect damage{};
+    ASSERT_TRUE(r.lastDamage(&damage)) << "a partial frame";
+    EXPECT_EQ(damage.x, 100);
+    EXPECT_EQ(damage.y, 1500);
+    EXPECT_EQ(damage.w, 200) << "the small picture's old and new places, nothing of the text";
+    EXPECT_EQ(damage.h, 100);
+}
+
+}  // namespace
+}  // namespace jt::sdl
