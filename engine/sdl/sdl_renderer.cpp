@@ -52,7 +52,8 @@ bool rowsOpaque(const SDL_Surface* s, int from, int rows) {
     if (amask == 0) return true;
     if (s->format->BytesPerPixel != 4) return false;
     for (int y = from; y < from + rows; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
         uint32_t all = amask;
         for (int x = 0; x < s->w; ++x) all &= row[x];
         if (all != amask) return false;
@@ -167,9 +168,13 @@ void SdlRenderer::beginFrame(const Letterbox& letterbox) {
 
 bool SdlRenderer::endFrame() {
     resolveTexts();
-    if (holdBack()) return false;
+    if (holdBack()) {
+        uploadSpare();
+        return false;
+    }
     if (!redraw_ && commands_ == drawn_) {
         ++stats_.framesSkipped;
+        uploadSpare();
         cleanCaches();
         return false;
     }
@@ -183,6 +188,7 @@ bool SdlRenderer::endFrame() {
         playCommands(damage);
     }
     if (!damage) lastFirst_ = SIZE_MAX;
+    wholeLast_ = !damage;
     ++stats_.framesDrawn;
     drawn_.swap(commands_);
     commands_.clear();
@@ -212,9 +218,12 @@ bool SdlRenderer::holdBack() {
     held_ = false;
     if (blanks_ == 0) {
         holdExpired_ = false;
-        // The held screen's last art came in this frame: a turn that copied much of it leaves the
-        // drawing to the next, taken at once, so no turn both uploads a screen and draws it.
-        if (wasHeld && !deferredBefore_ && !redraw_ && uploadedNow_ > def_.uploadBytesPerFrame / 2) {
+        // The held screen's last art came in this frame: a turn that copied more than a little of it
+        // (half a frame's room, and at most an eighth of the window's pixels: a small window's whole
+        // frame costs little more) leaves the drawing to the next, taken at once, so no turn both
+        // uploads a screen and draws it.
+        size_t little = std::min(def_.uploadBytesPerFrame / 2, pixelBytes(lb_.windowWidth, lb_.windowHeight) / 8);
+        if (wasHeld && !deferredBefore_ && !redraw_ && uploadedNow_ > little) {
             held_ = drawNext_ = true;
             complete_ = false;  // not shown: the start-up watch and the art ahead wait for the next
             ++stats_.heldFrames;
@@ -502,20 +511,70 @@ void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
     tickets_[ticket] = &file;
 }
 
+// The bytes a turn may copy into textures: a held frame is not drawn, so its turn has room for more.
+size_t SdlRenderer::uploadRoom() const {
+    size_t room = def_.uploadBytesPerFrame;
+    return held_ ? (room > SIZE_MAX / kHeldUploadFactor ? SIZE_MAX : room * kHeldUploadFactor) : room;
+}
+
 void SdlRenderer::takeArt() {
+    // After a frame redrawn whole (a screen coming in, a fade), art made ahead waits for a turn that
+    // draws nothing (see uploadSpare): copied in beside the next whole frame, it made that frame late.
+    // A frame that cannot be held back (nothing to stand in its place) takes everything.
+    bool aheadToo = !wholeLast_ || def_.holdIncompleteMs <= 0 || holdExpired_ || redraw_ || stats_.framesDrawn == 0;
     // Finished pieces stay with the pool until the last ones are uploaded, so it can hold back the
-    // art it makes ahead rather than pile it up here.
+    // art it makes ahead rather than pile it up here; but not behind art made ahead that waits.
+    aheadWaits_ = !aheadToo;
     std::vector<ArtRasterPool::Result> fresh;
-    if (arrived_.empty()) fresh = pool_.take();
+    if (arrived_.empty() || !aheadToo) fresh = pool_.take();
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
     std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
     for (auto& r : fresh) arrived_.push_back({std::move(r)});
-    // A held frame is not drawn: its turn has room for more.
-    size_t room = def_.uploadBytesPerFrame;
-    if (held_) room = room > SIZE_MAX / kHeldUploadFactor ? SIZE_MAX : room * kHeldUploadFactor;
-    size_t done = 0;
-    while (done < arrived_.size() && room > 0 && uploadArt(arrived_[done], room)) ++done;
-    arrived_.erase(arrived_.begin(), arrived_.begin() + long(done));
+    uploadArrived(uploadRoom(), aheadToo);
+}
+
+// A turn that draws nothing copies in what waits in the room its frame left: what frames asked for
+// first, then art made ahead.
+void SdlRenderer::uploadSpare() {
+    for (bool aheadToo : {false, true}) {
+        size_t room = uploadRoom();
+        if (uploadedNow_ < room) uploadArrived(room - uploadedNow_, aheadToo);
+    }
+}
+
+// Copies finished pieces into textures in the order they came, as far as room goes; art made ahead
+// (that no frame has asked for) only with aheadToo.
+void SdlRenderer::uploadArrived(size_t room, bool aheadToo) {
+    for (size_t i = 0; i < arrived_.size() && room > 0;) {
+        if (!aheadToo && madeAhead(arrived_[i])) ++i;
+        else if (uploadArt(arrived_[i], room)) arrived_.erase(arrived_.begin() + long(i));
+        else break;  // a band of it is in, and the room is used up
+    }
+}
+
+// A picture whose art was made ahead and waits to be copied in (takeArt left it for a turn that draws
+// nothing): the frame is held for it rather than show what stood in its place before; the held turn
+// copies it in. True when it does so.
+bool SdlRenderer::holdForWaitingArt(ArtFile& file, int w, int h) {
+    if (!aheadWaits_) return false;
+    auto p = std::find_if(file.pending.begin(), file.pending.end(),
+                          [&](const PendingArt& x) { return x.w == w && x.h == h && x.ahead; });
+    if (p == file.pending.end() ||
+        std::none_of(arrived_.begin(), arrived_.end(), [&](const Upload& u) { return u.result.ticket == p->ticket; }))
+        return false;
+    p->ahead = false;  // wanted now: copied in by the next turn that has room, held or not
+    complete_ = false;
+    ++stats_.blankDraws;
+    ++blanks_;
+    return true;
+}
+
+bool SdlRenderer::madeAhead(const Upload& u) const {
+    auto t = tickets_.find(u.result.ticket);
+    if (t == tickets_.end()) return false;
+    for (const PendingArt& p : t->second->pending)
+        if (p.ticket == u.result.ticket) return p.ahead;
+    return false;
 }
 
 void SdlRenderer::dropUploads() {
@@ -685,6 +744,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             nearestRatio = ratio;
         }
     }
+    if (holdForWaitingArt(file, tw, th)) return;
     complete_ = false;
     auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
                           [&](const WantedSize& x) { return x.w == tw && x.h == th; });

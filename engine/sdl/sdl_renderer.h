@@ -195,8 +195,8 @@ private:
     struct Upload {
         ArtRasterPool::Result result;
         SDL_Texture* texture = nullptr;
-        int rows = 0;         // rows copied so far
-        bool opaque = true;   // every pixel of the rows copied so far is opaque
+        int rows = 0;        // rows copied so far
+        bool opaque = true;  // every pixel of the rows copied so far is opaque
     };
     struct Shown {
         ArtFile* file;
@@ -229,6 +229,11 @@ private:
     bool makeLayer(const SDL_Rect& r, size_t under);
     void dropLayer();
     bool uploadArt(Upload& upload, size_t& room);
+    size_t uploadRoom() const;
+    void uploadArrived(size_t room, bool aheadToo);
+    void uploadSpare();
+    bool madeAhead(const Upload& upload) const;
+    bool holdForWaitingArt(ArtFile& file, int w, int h);
     void dropUploads();
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
@@ -249,6 +254,8 @@ private:
     bool held_ = false;         // the last frame was held back
     bool drawNext_ = false;     // held back only to be drawn in the next frame, its uploads done
     bool deferredBefore_ = false;  // the frame before was held back only for that
+    bool wholeLast_ = false;    // the last frame drawn was redrawn whole, not in a rectangle
+    bool aheadWaits_ = false;   // this frame left art made ahead waiting for a turn that draws nothing
     size_t uploadedNow_ = 0;    // bytes copied into textures for this frame
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
     double holdingSince_ = 0;   // when the frames began to be held back

@@ -40,8 +40,8 @@ TEST_F(FrameCost, OpaqueArtIsCopiedYetFadesWhileArtToSeeThroughBlends) {
     Image leftHalf{"tests/sdl/fixtures/left-half.svg", 300, 300};        // red left, nothing right
     Image clearBottom{"tests/sdl/fixtures/clear-bottom.svg", 300, 300};  // green but its last tenth
     const std::vector<Placed> scene = {
-        {&blue, 100, 100, 1},        {&leftHalf, 100, 100, 1}, {&green, 500, 100, 0.5},
-        {&blue, 100, 500, 1},        {&clearBottom, 100, 500, 1},
+        {&blue, 100, 100, 1}, {&leftHalf, 100, 100, 1},    {&green, 500, 100, 0.5},
+        {&blue, 100, 500, 1}, {&clearBottom, 100, 500, 1},
     };
     auto frame = [&] {
         r.beginFrame(Letterbox::identity());
@@ -104,6 +104,59 @@ TEST_F(FrameCost, TextThatShowsNothingNeitherRedrawsAFrameNorWidensWhatItRedraws
     EXPECT_EQ(damage.y, 1500);
     EXPECT_EQ(damage.w, 200) << "the small picture's old and new places, nothing of the text";
     EXPECT_EQ(damage.h, 100);
+}
+
+TEST_F(FrameCost, ArtMadeAheadIsCopiedInOnlyInTurnsThatDrawNoWholeFrame) {
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.holdIncompleteMs = 60000;
+    SdlRenderer r(target.renderer(), def);
+    Image blue{"tests/sdl/fixtures/blue.svg", 300, 300};
+    Image green{"tests/sdl/fixtures/green.svg", 300, 300};
+    Image halves{"tests/sdl/fixtures/halves.svg", 300, 300};
+    auto ahead = [](const Image& image) {
+        ArtUse u;
+        u.path = image.path();
+        u.w = u.h = 300;
+        u.distance = 1;
+        return std::vector<ArtUse>{u};
+    };
+    // Each frame draws its pictures side by side from x = 100; a frame with another count of
+    // pictures than the last is redrawn whole.
+    auto frame = [&](std::initializer_list<const Image*> images) {
+        r.beginFrame(Letterbox::identity());
+        double x = 100;
+        for (const Image* i : images) r.drawImage(*i, Transform{x, 100, 1, 1}, 1), x += 400;
+        return r.endFrame();
+    };
+    frame({&blue});
+    r.finishWork();
+    ASSERT_TRUE(frame({&blue}));
+    ASSERT_TRUE(r.complete());
+
+    r.prepare(ahead(green));
+    r.finishWork();
+    uint64_t made = r.stats().artRasterised;
+    EXPECT_TRUE(frame({&blue, &blue})) << "a whole frame, after a whole frame";
+    EXPECT_EQ(r.stats().artRasterised, made) << "the art made ahead is not copied in beside it";
+    EXPECT_TRUE(r.uploading()) << "the next turn comes at once";
+    EXPECT_FALSE(frame({&blue, &blue}));
+    EXPECT_EQ(r.stats().artRasterised, made + 1) << "copied in by the turn that draws nothing";
+    EXPECT_FALSE(r.uploading());
+    EXPECT_TRUE(frame({&green}));
+    EXPECT_TRUE(r.complete()) << "shown at once";
+    EXPECT_EQ(pixel(250, 250), 0x00ff00u);
+
+    // The very next whole frame shows art made ahead that waits: the frame is held while it is
+    // copied in, and the next turn draws it whole.
+    r.prepare(ahead(halves));
+    r.finishWork();
+    EXPECT_FALSE(frame({&halves, &green}));
+    EXPECT_TRUE(r.held());
+    EXPECT_EQ(pixel(250, 250), 0x00ff00u) << "the screen before stands";
+    EXPECT_TRUE(frame({&halves, &green}));
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(pixel(150, 250), 0xff0000u);
+    EXPECT_EQ(pixel(650, 250), 0x00ff00u);
 }
 
 }  // namespace
