@@ -4,7 +4,9 @@
 //                                 worst and 99th-percentile frame (from the end of the event wait to after
 //                                 the present), frames over 33 ms, resident and peak memory; at the end
 //                                 the worst frame entering a panel, a page and a quiz (every frame from
-//                                 the tap that leads there to the next step)
+//                                 the tap that leads there to the next step), and the most CPU time
+//                                 the main thread spent in one of those turns (worst_cpu_ms, which
+//                                 other programs on a loaded machine do not stretch)
 //   sdl_tour_bench scrub-tour TOURS
 //                                 the same tour with every entry of every organ panel selected and its
 //                                 model dragged through a whole turn; prints peak memory and the peak of
@@ -23,8 +25,9 @@
 // job: each screen entered (enter-KIND-N.txt), the looping character of a screen left alone (char.txt),
 // and the screen and model views of the biggest model scrubbed (model.txt); see writeScene.
 // With JT_BENCH_VERBOSE=MS the bench writes each step to stderr, and each frame that took over MS
-// milliseconds (20 when MS is not a number) with its parts and when it began on SDL's performance clock
-// (CLOCK_MONOTONIC_RAW: `perf record -k CLOCK_MONOTONIC_RAW` and `perf report --time` find it).
+// milliseconds, or as much of the main thread's CPU since the last (20 when MS is not a number), with
+// its parts and when it began on SDL's performance clock (CLOCK_MONOTONIC_RAW: `perf record -k
+// CLOCK_MONOTONIC_RAW` and `perf report --time` find it).
 // The window takes the largest stage-shaped size the screen allows: run it on an X server of
 // 1280 x 960 for 540 x 960, of 1920 x 1920 for 1080 x 1920. Assets from JT_ASSETS_DIR or argv.
 
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -210,6 +214,13 @@ Kind kindOf(const std::string& label) {
     if (label == "AI" || label == "PD") return Kind::Menu;
     if (label == "AIEval" || label == "PDEval") return Kind::Quiz;
     return panels.count(label) ? Kind::Panel : Kind::Page;
+}
+
+// The main thread's own CPU time: what a turn cost it, whatever else the machine runs.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double cpuSeconds() {
@@ -441,8 +452,9 @@ struct Driver {
     std::function<void(jt::Stage&, const jt::sdl::FrameReport&)> beforeStep = {};
     bool exitWhenDone = true;
     bool verbose = std::getenv("JT_BENCH_VERBOSE") != nullptr;
-    double verboseMs = verbose && std::atof(std::getenv("JT_BENCH_VERBOSE")) > 0 ? std::atof(std::getenv("JT_BENCH_VERBOSE"))
-                                                                               : 20;  // frames longer are written
+    double verboseMs = verbose && std::atof(std::getenv("JT_BENCH_VERBOSE")) > 0
+                           ? std::atof(std::getenv("JT_BENCH_VERBOSE"))
+                           : 20;  // frames longer are written
     std::optional<Scrubber> scrub = {};
     Scrubber* scrubbing = nullptr;
     int missed = 0;  // turns the next step's button has been looked for
@@ -566,18 +578,21 @@ struct TourStats {
 // the next step counts for the section it led to.
 struct EnterStats {
     std::string labelBefore;
-    double segmentWorst = 0;
+    double segmentWorst = 0, segmentWorstCpu = 0;
     std::string segmentStep;
     struct Worst {
         int screens = 0;
-        double ms = 0;
+        double ms = 0, cpuMs = 0;
         std::string where;
     };
     std::map<Kind, Worst> worst;
     int dumped = 0;
     const jt::lib::Library* library = nullptr;
 
-    void add(double ms) { segmentWorst = std::max(segmentWorst, ms); }
+    void add(double ms, double cpuMs) {
+        segmentWorst = std::max(segmentWorst, ms);
+        segmentWorstCpu = std::max(segmentWorstCpu, cpuMs);
+    }
     void stepDone(jt::Stage& stage, const jt::sdl::FrameReport& f, const jt::Clip& main) {
         std::string label = main.currentLabel();
         if (!labelBefore.empty() && label != labelBefore) {
@@ -585,6 +600,7 @@ struct EnterStats {
             Worst& w = worst[k];
             ++w.screens;
             if (segmentWorst > w.ms) w.ms = segmentWorst, w.where = label;
+            w.cpuMs = std::max(w.cpuMs, segmentWorstCpu);
             if (dumpDir() && (k == Kind::Panel || k == Kind::Page || k == Kind::Quiz))
                 writeScene(std::string(dumpDir()) + "/enter-" + kKindNames[int(k)] + "-" + std::to_string(dumped++) +
                                ".txt",
@@ -595,14 +611,14 @@ struct EnterStats {
                 if (jt::Clip* ch = loopingCharacter(stage)) writeCharacter(file, stage, f.letterbox, *ch, *library);
         }
         labelBefore = label;
-        segmentWorst = 0;
+        segmentWorst = segmentWorstCpu = 0;
     }
     void print() const {
         for (Kind k : {Kind::Panel, Kind::Page, Kind::Quiz}) {
             auto it = worst.find(k);
             if (it == worst.end()) continue;
-            std::printf("enter %s screens %d worst_ms %.2f at %s\n", kKindNames[int(k)], it->second.screens,
-                        it->second.ms, it->second.where.c_str());
+            std::printf("enter %s screens %d worst_ms %.2f at %s worst_cpu_ms %.2f\n", kKindNames[int(k)],
+                        it->second.screens, it->second.ms, it->second.where.c_str(), it->second.cpuMs);
         }
         std::fflush(stdout);
     }
@@ -739,15 +755,23 @@ int main(int argc, char** argv) {
     config.renderer = jt::sdl::RendererChoice::Software;
     config.audio = std::getenv("JT_BENCH_NO_AUDIO") == nullptr;
     config.onFirstArt = [&] { artShown = true; };
+    double lastCpuMs = threadCpuMs();
     config.onFrame = [&](jt::Stage& stage, const jt::sdl::FrameReport& f) {
+        // The main thread's CPU from the end of the last report to this one: the loop's own work (it
+        // waits for events without using any), not this bench's.
+        double turnCpu = threadCpuMs() - lastCpuMs;
+        struct Mark {
+            double& at;
+            ~Mark() { at = threadCpuMs(); }
+        } mark{lastCpuMs};
         if (!artShown) return;
         if (mode == "tour" && f.drew) stats.add(f.workMs);
-        if (mode == "tour") stats.watchHold(f, monotonicS() * 1000), enter.add(f.workMs);
+        if (mode == "tour") stats.watchHold(f, monotonicS() * 1000), enter.add(f.workMs, turnCpu);
         lastTextureBytes = f.textureBytes;
         texturePeak = std::max(texturePeak, double(f.textureBytes));
-        if (driver.verbose && f.workMs > driver.verboseMs)
-            std::fprintf(stderr, "  frame %.1f ms: events %.1f (audio %.1f), turn %.1f, draw %.1f, at %.6f s\n",
-                         f.workMs, f.eventsMs, f.audioMs, f.turnMs, f.drawMs, monotonicS() - f.workMs / 1000);
+        if (driver.verbose && (f.workMs > driver.verboseMs || turnCpu > driver.verboseMs))
+            std::fprintf(stderr, "  frame %.1f ms (cpu %.1f): events %.1f (audio %.1f), turn %.1f, draw %.1f, at %.6f s\n",
+                         f.workMs, turnCpu, f.eventsMs, f.audioMs, f.turnMs, f.drawMs, monotonicS() - f.workMs / 1000);
         if (mode == "scrub" && driver.round > 0) {
             scrubFrame(stage, f);
             return;
