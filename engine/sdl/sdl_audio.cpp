@@ -14,11 +14,6 @@
 namespace jt::sdl {
 namespace {
 
-// Files from this size up (long narrations: three minutes is 33 MB decoded; the music, 48 s looping,
-// 8.5 MB) are streamed when played from their start: decoded a little at a time on the sound card's
-// thread, never whole, and decoded again from the start for each further round of a loop.
-constexpr size_t kStreamBytes = 256 * 1024;
-
 // Bytes of a sound's start decoded first, so a long narration starts at once (about 20 s of the
 // narrations' 40 kbps); the rest follows while it plays.
 constexpr size_t kHeadBytes = 96 * 1024;
@@ -68,7 +63,9 @@ void MixerAudio::mixStream(Stream& st, Uint8* out, int frames) {
 }
 
 bool MixerAudio::startStream(Playback& p, SoundSlot& s) {
-    if (!s.bytes || s.bytes->size() < kStreamBytes || p.startMs > 0) return false;
+    // Decoded again from the start for each further round of a loop. A playback from elsewhere than
+    // the start is decoded whole (from its head first).
+    if (!s.bytes || s.bytes->size() < def_.streamFromBytes || p.startMs > 0) return false;
     auto decoder = Mp3Stream::open(s.bytes, format_);
     if (!decoder) return false;
     auto st = std::make_shared<Stream>();

@@ -32,6 +32,10 @@ private:
     PlaybackId playbacks_ = 0;
 };
 
+/// Sounds whose file is at most this big are decoded when loaded and kept decoded while a Sound
+/// holds them (effects: a click is played often and must start at once).
+inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
+
 struct MixerDef {
     std::string assetsDir = "assets";               ///< sound paths are relative to it
     std::function<void(const std::string&)> trace;  ///< one line per file that cannot be decoded
@@ -45,21 +49,22 @@ struct MixerDef {
     /// about sliceMs on the main thread.
     unsigned workers = 1;
     double sliceMs = 4;
+    /// Sounds from this size of file up are streamed when played from their start: decoded a little
+    /// at a time on the sound card's thread, never whole (a narration of 40 s is 7 MB decoded; the
+    /// music, 48 s looping, 8.5 MB). Smaller ones are decoded when loaded (kDecodeAtLoadBytes).
+    size_t streamFromBytes = kDecodeAtLoadBytes;
 };
 
 /// Loop counts from this value up mean "forever".
 inline constexpr int kLoopForever = 1000000;
 
-/// Sounds whose file is at most this big are decoded when loaded and kept decoded while a Sound
-/// holds them (effects: a click is played often and must start at once).
-inline constexpr size_t kDecodeAtLoadBytes = 32 * 1024;
-
 /// The device's face: SDL_mixer playback over the store of loaded sounds (sound_store.h) and the
 /// decoders (sound_decoder.h). Every playback has a channel of its own, so effects and narrations never cut
 /// each other. A worker thread reads each file's compressed bytes when the sound is loaded; a longer
-/// sound is decoded on it only when a playback asks for it, and its decoded data is freed
-/// when its last playback ends, so ten narrations loaded for a screen hold ten compressed files and
-/// at most the decoded copy of the one that plays. Decoded sounds reach the main thread in update().
+/// sound is streamed from them as it plays, or, played from elsewhere than its start (or smaller than
+/// MixerDef::streamFromBytes), decoded on the worker when a playback asks for it and freed when its
+/// last playback ends, so ten narrations loaded for a screen hold ten compressed files and at most the
+/// decoded copy of the one that plays. Decoded sounds reach the main thread in update().
 /// The device can be opened after loads and plays were asked for (the application opens it after its
 /// first frame, to show content sooner); they wait for it.
 class MixerAudio : public AudioDevice {

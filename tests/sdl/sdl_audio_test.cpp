@@ -18,13 +18,17 @@ namespace jt::sdl {
 namespace {
 
 const std::string kBeep = "tests/sdl/fixtures/beep.mp3";  // 0.15 s
+constexpr size_t kShortStreamFrom = 256 * 1024;
 
 class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        audio = std::make_unique<MixerAudio>(
-            MixerDef{JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }, 2, 512});
+        MixerDef def{JT_SOURCE_DIR, [this](const std::string& l) { trace.push_back(l); }, 2, 512};
+        // Narrations of a few minutes streamed, shorter ones decoded whole when played (start first
+        // from 192 KB), as the tests below exercise; the device's own default streams them all.
+        def.streamFromBytes = kShortStreamFrom;
+        audio = std::make_unique<MixerAudio>(def);
         ASSERT_TRUE(audio->open(&why)) << why;
     }
     // Waits in real time (the mixer's thread plays the sound) until a playback has ended.
@@ -189,6 +193,39 @@ TEST_F(MixerAudioTest, ALongNarrationIsStreamedAsItPlaysNeverDecodedWhole) {
     h = audio->held();
     EXPECT_EQ(h.sounds, 0u);
     EXPECT_EQ(h.compressedBytes + h.decodedBytes, 0u);
+}
+
+// By default every narration played from its start is streamed, a short one too: nothing decoded whole
+// is held while it plays, and it sounds at once.
+TEST(MixerAudioDefaults, EveryNarrationPlayedFromItsStartIsStreamed) {
+    if (!canStreamMp3()) GTEST_SKIP() << "no MP3 streaming in this build";
+    MixerAudio audio(MixerDef{JT_SOURCE_DIR, {}, 2, 512});
+    std::string why;
+    ASSERT_TRUE(audio.open(&why)) << why;
+    for (const char* path : {"assets/mp3/Home.mp3", "assets/mp3/PD-SistemBesar.mp3"}) {  // 147 and 203 KB
+        SCOPED_TRACE(path);
+        SoundId s = audio.load(path);
+        audio.waitForDecoding();
+        audio.update();
+        PlaybackId id = audio.play(s, 0, 0, 1);
+        EXPECT_TRUE(audio.playing(id)) << "a stream starts at once";
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        audio.waitForDecoding();
+        audio.update();
+        EXPECT_TRUE(audio.playing(id));
+        EXPECT_GT(audio.position(id), 50) << "its position follows what is mixed (the read-along's clock)";
+        EXPECT_EQ(audio.held().decodedSounds, 0u);
+        PlaybackId later = audio.play(s, 1000, 0, 1);  // from elsewhere than its start: decoded whole
+        audio.waitForDecoding();
+        audio.update();
+        EXPECT_TRUE(audio.playing(later));
+        EXPECT_EQ(audio.held().decodedSounds, 1u);
+        audio.stop(id);
+        audio.stop(later);
+        audio.unload(s);
+        audio.update();
+        EXPECT_EQ(audio.held().sounds, 0u);
+    }
 }
 
 TEST_F(MixerAudioTest, TheLoopingMusicIsStreamedNeverDecodedWhole) {
