@@ -437,9 +437,17 @@ double SdlRenderer::alignOffset(Align a, double boxPx, double w) {
     return a == Align::Center ? (boxPx - w) / 2 : a == Align::Right ? boxPx - w : 0;
 }
 
+// A text goes once its field is removed (the screen it was on is left), or once it has not been
+// drawn for a while (its field is hidden).
+bool SdlRenderer::textGone(const TextEntry& e) const {
+    if (frame_ - e.lastUsed > kTextKeepFrames) return true;
+    auto alive = e.alive.lock();
+    return !alive || !*alive;
+}
+
 void SdlRenderer::cleanCaches() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+        if (textGone(it->second)) {
             freeTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
@@ -904,6 +912,7 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     auto [it, fresh] = texts_.try_emplace(&field);
     TextEntry& e = it->second;
     e.lastUsed = frame_;
+    if (e.alive.expired()) e.alive = field.aliveToken();  // a new field, perhaps at a freed one's address
     // A new field may take the address of a freed one: its serial tells them apart. The same field
     // at the same revision shows the same words.
     bool sameContent = !fresh && e.field == field.serial() && e.revision == field.revision() && e.font == st.font &&

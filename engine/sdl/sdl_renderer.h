@@ -37,6 +37,7 @@
 #include "engine/sdl/letterbox.h"
 #include "engine/sdl/raster.h"
 #include "engine/sdl/texture_budget.h"
+#include "engine/weak_ref.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -169,6 +170,7 @@ private:
         int pendingPx = 0;
         bool contentPending = false;  // the text on its way has other words than the texture shown
         uint64_t lastUsed = 0;
+        LifeToken alive;  // the field's: once it is removed its text can never be drawn again
     };
     // A text made before the field that shows it (prepareFirst), by what it looks like.
     struct EarlyText {
@@ -218,6 +220,7 @@ private:
     void dropEarlyTexts();
     void resolveText(Command& c);
     void cleanCaches();
+    bool textGone(const TextEntry& e) const;
     void resolveTexts();
     bool holdBack();
     std::optional<SDL_Rect> findDamage() const;

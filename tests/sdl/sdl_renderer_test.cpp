@@ -65,6 +65,33 @@ TEST_F(RendererCache, ANewFieldAtAFreedFieldsAddressShowsItsOwnWords) {
     EXPECT_EQ(renderer->stats().textRendered, 2u);
 }
 
+// The text of a field removed from its tree (the screen it was on was left) is freed at the next
+// frame; the text of a field only hidden stays, and shows again without being made again.
+TEST_F(RendererCache, ARemovedFieldsTextGoesAtOnceAHiddenOnesStays) {
+    DisplayObject root;
+    const TextStyle style = text.style();
+    auto* hidden = static_cast<TextField*>(root.addChild(std::make_unique<TextField>(style, 500, 100)));
+    auto* removed = static_cast<TextField*>(root.addChild(std::make_unique<TextField>(style, 500, 100)));
+    hidden->setText("Mata");
+    removed->setText("Mata");
+    auto frameOf = [&](std::initializer_list<const TextField*> fields) {
+        renderer->beginFrame(Letterbox::identity());
+        for (const TextField* f : fields) renderer->drawText(*f, Transform{0, 500, 1, 1}, 1);
+        renderer->endFrame();
+        renderer->finishWork();
+    };
+    frameOf({hidden, removed});
+    frameOf({hidden, removed});
+    const size_t both = renderer->textureBytes();
+    ASSERT_GT(both, 0u);
+    root.removeChild(removed);
+    frameOf({});
+    EXPECT_EQ(renderer->textureBytes(), both / 2) << "the removed field's text is gone, the hidden one's kept";
+    frameOf({hidden});
+    EXPECT_TRUE(renderer->complete());
+    EXPECT_EQ(renderer->stats().textRendered, 2u) << "the hidden field's text shows again as it was";
+}
+
 TEST_F(RendererCache, ArtMovingByFractionsOfAPixelKeepsOneTexture) {
     Image odd{"tests/sdl/fixtures/halves.svg", 301, 301};  // 150.5 window pixels at half scale
     for (int i = 0; i < 8; ++i) {
