@@ -104,12 +104,14 @@ void DisplayObject::markDestroyed() {
 }
 
 void DisplayObject::freeRemoved() {
-    // Freeing may remove more (a destructor that detaches): loop until nothing is left.
+    // Freeing may remove more (a destructor that detaches): loop until nothing is left. The list keeps
+    // its memory for the next turn's removals (a looping character removes a picture every turn).
+    std::vector<std::unique_ptr<DisplayObject>> dead;
     while (!removed_.empty()) {
-        auto dead = std::move(removed_);
-        removed_.clear();
+        dead.swap(removed_);
         dead.clear();
     }
+    if (dead.capacity() > removed_.capacity()) removed_.swap(dead);
 }
 
 void DisplayObject::setX(double v) {

@@ -914,9 +914,8 @@ void SdlRenderer::drawText(const TextField& field, const Transform& t, double al
     e.lastUsed = frame_;
     if (e.alive.expired()) e.alive = field.aliveToken();  // a new field, perhaps at a freed one's address
     // A new field may take the address of a freed one: its serial tells them apart. The same field
-    // at the same revision shows the same words.
-    bool sameContent = !fresh && e.field == field.serial() && e.revision == field.revision() && e.font == st.font &&
-                       e.color == st.color && e.align == st.align;
+    // at the same revision shows the same words, in the style it was made with.
+    bool sameContent = !fresh && e.field == field.serial() && e.revision == field.revision();
     bool sameSize = e.px == px && e.wrapPx == wrapPx;
     bool hasTexture = e.texture || e.pendingTicket;
     if (!sameContent || (!sameSize && (!hasTexture || settled(e.wanted, px, wrapPx)))) {
