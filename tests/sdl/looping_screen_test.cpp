@@ -68,11 +68,14 @@ protected:
         ASSERT_TRUE(loop->open([this](Stage& s) { return (main = app::startLesson(s, *lesson)) != nullptr; }));
     }
 
-    // Turns the loop as the desktop runner does until done() or maxMs of real time have passed.
-    bool runUntil(const std::function<bool()>& done, Uint32 maxMs) {
-        Uint32 start = SDL_GetTicks();
+    // Turns the loop as the desktop runner does until done(), for at most maxTurns turns of the stage:
+    // the screens move a frame a turn, so what they take is counted in turns, which a busy machine
+    // makes slower but not fewer. Two minutes of real time end a wait that never comes.
+    bool runUntil(const std::function<bool()>& done, uint64_t maxTurns) {
+        const uint64_t lastTurn = loop->stage().turnCount() + maxTurns;
+        const Uint32 start = SDL_GetTicks();
         while (!done()) {
-            if (SDL_GetTicks() - start > maxMs || !loop->step()) return false;
+            if (loop->stage().turnCount() > lastTurn || SDL_GetTicks() - start > 120000 || !loop->step()) return false;
             loop->waitUntilDue();
         }
         return true;
@@ -83,14 +86,14 @@ protected:
             std::string why;
             DisplayObject* o = nullptr;
             ASSERT_TRUE(runUntil(
-                [&] { return (o = app::resolvePath(*main, path, why)) && o->stageBounds() && last.ticked; }, 10000))
+                [&] { return (o = app::resolvePath(*main, path, why)) && o->stageBounds() && last.ticked; }, 300))
                 << path << ": " << why;
             Point w = last.letterbox.toWindow(o->stageBounds()->centre());
             int x = int(w.x / last.pixelsPerPoint), y = int(w.y / last.pixelsPerPoint);
             pushMouse(SDL_MOUSEMOTION, x, y);
             pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
             pushMouse(SDL_MOUSEBUTTONUP, x, y);
-            runUntil([&] { return main->currentLabel() == section; }, 3000);
+            runUntil([&] { return main->currentLabel() == section; }, 90);
         }
         ASSERT_EQ(main->currentLabel(), section) << "after tapping " << path;
     }
@@ -103,11 +106,11 @@ protected:
 };
 
 TEST_F(LoopingScreen, AnOrganPanelLeftAloneMakesNoArtAgainAfterItsGuidesFirstRound) {
-    ASSERT_TRUE(runUntil([&] { return main->currentLabel() == "home" && last.complete; }, 20000));
+    ASSERT_TRUE(runUntil([&] { return main->currentLabel() == "home" && last.complete; }, 600));
     tapInto("pageHome.btnHomeAI", "AI");
     tapInto("pageAI.btnMata", "AIPlMata");
     Clip* guide = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (guide = loopingCharacter(loop->stage())) != nullptr; }, 10000))
+    ASSERT_TRUE(runUntil([&] { return (guide = loopingCharacter(loop->stage())) != nullptr; }, 300))
         << "the eye panel has a looping character";
     const int length = guide->totalFrames();
     ASSERT_GE(length, 10);
@@ -121,11 +124,11 @@ TEST_F(LoopingScreen, AnOrganPanelLeftAloneMakesNoArtAgainAfterItsGuidesFirstRou
     };
     // The first round makes the loop's frames and the art of what the panel leads to; then what was
     // asked for is let finish.
-    ASSERT_TRUE(runUntil([&] { return rounds >= 2; }, 60000)) << "the guide loops";
-    runUntil([&] { return loop->renderer().pendingWork() == 0 && last.complete; }, 5000);
+    ASSERT_TRUE(runUntil([&] { return rounds >= 2; }, 1800)) << "the guide loops";
+    runUntil([&] { return loop->renderer().pendingWork() == 0 && last.complete; }, 150);
     const RendererStats before = loop->renderer().stats();
     const int bytesMb = int(loop->renderer().textureBytes() >> 20);
-    ASSERT_TRUE(runUntil([&] { return rounds >= 5; }, 60000)) << "the guide loops on";
+    ASSERT_TRUE(runUntil([&] { return rounds >= 5; }, 1800)) << "the guide loops on";
     const RendererStats& after = loop->renderer().stats();
 
     EXPECT_EQ(main->currentLabel(), "AIPlMata") << "still on the panel";
