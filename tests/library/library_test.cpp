@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/graphics.h"
 #include "library/library.h"
@@ -178,6 +179,60 @@ TEST_F(LibraryTest, EveryFaultStopsLoadingWithOneMessageNamingFileLineSymbolAndI
     };
     for (const Case& c : cases) {
         write(c.body);
+        EXPECT_EQ(load(), nullptr) << c.name;
+        EXPECT_EQ(fault.message(), c.message) << c.name;
+    }
+}
+
+// In a long library the fault reported is the first in file order, however far apart the faults
+// lie; a second root is one, found in the root's header before the rest of its symbol.
+TEST_F(LibraryTest, TheFirstFaultInFileOrderIsReportedWhereverItLies) {
+    // Symbol i on line 4 + i, after the root on line 3; each case changes some of them.
+    const int kSymbols = 400;
+    auto library = [&](const std::map<int, std::string>& changed) {
+        std::string out = kRoot;
+        for (int i = 0; i < kSymbols; ++i) {
+            auto it = changed.find(i);
+            out += it != changed.end() ? it->second
+                                       : "<symbol class=\"F" + std::to_string(i) + "\" frames=\"2\" labels=\"a:1\"/>";
+            out += "\n";
+        }
+        return out;
+    };
+    const std::string badSpan = "<layer><image name=\"pic\" src=\"box.svg\" w=\"1\" h=\"1\" to=\"9\"/></layer>";
+    auto broken = [&](int i) { return "<symbol class=\"B" + std::to_string(i) + "\">" + badSpan + "</symbol>"; };
+    auto root = [](int i, const std::string& body = "") {
+        return "<symbol class=\"R" + std::to_string(i) + "\" root=\"true\">" + body + "</symbol>";
+    };
+    auto spanFault = [](int i) {
+        return "library/a.xml:" + std::to_string(4 + i) + ": symbol 'B" + std::to_string(i) +
+               "', instance 'pic': span 1..9 lies outside frames 1..1";
+    };
+    auto secondRoot = [](int i) {
+        return "library/a.xml:" + std::to_string(4 + i) + ": symbol 'R" + std::to_string(i) +
+               "': a second root symbol (the first is 'Main')";
+    };
+    struct Case {
+        const char* name;
+        std::map<int, std::string> changed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"an early fault before a late one", {{20, broken(20)}, {390, broken(390)}}, spanFault(20)},
+        {"a late fault alone", {{390, broken(390)}}, spanFault(390)},
+        {"a second root far from the first", {{350, root(350)}}, secondRoot(350)},
+        {"a second root before a fault after it", {{300, root(300)}, {380, broken(380)}}, secondRoot(300)},
+        {"a fault before a second root", {{100, broken(100)}, {300, root(300)}}, spanFault(100)},
+        {"a second root whose own body is broken", {{300, root(300, badSpan)}}, secondRoot(300)},
+        {"a third root after the second", {{200, root(200)}, {210, root(210)}}, secondRoot(200)},
+        {"a root whose header fails first",
+         {{300, "<symbol class=\"R300\" root=\"true\" frames=\"0\"/>"}},
+         "library/a.xml:304: symbol 'R300': frames must lie within 1..10000"},
+    };
+    write(library({}));
+    ASSERT_NE(load(), nullptr) << fault.message();
+    for (const Case& c : cases) {
+        write(library(c.changed));
         EXPECT_EQ(load(), nullptr) << c.name;
         EXPECT_EQ(fault.message(), c.message) << c.name;
     }
