@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  harness, launchBrowser, serve, openLesson, section, probe, waitSection, waitLabel, waitShown, tapPath,
+  harness, launchBrowser, serve, openLesson, section, probe, waitSection, waitLabel, waitFrame, waitStill, tapPath,
   matchScreen, runDesktop,
 } from './support.mjs';
 
@@ -20,6 +20,11 @@ if (!site || !desktop || !out) {
 fs.mkdirSync(out, { recursive: true });
 const { check, finish } = harness('web quiz');
 const MAX_DIFFERENT = 0.05;
+
+// The frames the home's and a topic menu's in transitions stop on (assets/library): their buttons
+// slide in before, so a tap aimed where one was read lands where it no longer is on a slow machine.
+const HOME_STOP = 21;
+const MENU_STOP = 20;
 
 // The right option of question clips 1 to 10, and the questions the pupil answers right: 8 of 10 in
 // the sense-organ quiz (a pass, the happy character), 3 of 10 in the circulation quiz (the sad one).
@@ -53,9 +58,10 @@ async function playQuiz(page, browser, q, desktopScore) {
   const taps = ['touch', 'mouse'];
   let t = 0;
   const by = () => taps[t++ % 2];
+  check((await waitFrame(page, 'pageHome', HOME_STOP)).frame >= HOME_STOP, `${q.topic}: home has come in`);
   check(await tapPath(page, q.home, by()), `${q.topic}: home shows the topic button`);
   check((await waitSection(page, q.menu)) === q.menu, `${q.topic}: the topic menu`);
-  await waitShown(page, q.enter);
+  check((await waitFrame(page, `page${q.topic}`, MENU_STOP)).frame >= MENU_STOP, `${q.topic}: the menu has come in`);
   check(await tapPath(page, q.enter, by()), `${q.topic}: the menu shows the quiz button`);
   check((await waitSection(page, q.section)) === q.section, `${q.topic}: the quiz`, await section(page));
 
@@ -76,6 +82,7 @@ async function playQuiz(page, browser, q, desktopScore) {
     if (indicator !== ` ${p + 1} / 10`) problems.push(`indicator "${indicator}"`);
     const option = `subScreen.${q.clip}${n}.rdoJawab${x}`;
     await waitLabel(page, option, 'uncheck');
+    await waitStill(page, option);  // the options slide in with their question
     if (!(await tapPath(page, option, by()))) problems.push(`no option ${x}`);
     if ((await waitLabel(page, 'subScreen.btnPeriksa', 'periksaUp')).label !== 'periksaUp') problems.push('check button not enabled');
     await tapPath(page, 'subScreen.btnPeriksa', by());

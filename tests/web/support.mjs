@@ -155,6 +155,14 @@ export async function waitShown(page, path, ms = 10000) {
   return probe(page, path);
 }
 
+/// Waits until the clip at a path has played to a frame or past it (a screen's in transition to its
+/// stop, after which its buttons stand where they stay); returns what the program says of it.
+export async function waitFrame(page, path, frame, ms = 10000) {
+  await page.waitForFunction((p, f) => window.jtLesson.probe(p).frame >= f, { timeout: ms, polling: 50 }, path, frame)
+    .catch(() => {});
+  return probe(page, path);
+}
+
 /// Waits until the object at a path has stopped moving (an intro's tweens have ended): the same
 /// stage bounds over a few readings a tenth of a second apart.
 export async function waitStill(page, path, ms = 10000) {
