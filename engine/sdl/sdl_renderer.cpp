@@ -15,8 +15,9 @@ namespace {
 
 // Text not drawn for this many frames is dropped (its field is gone or hidden).
 constexpr uint64_t kTextKeepFrames = 90;
-// A held frame is not drawn: it uploads this many times the bytes of a drawn one.
-constexpr size_t kHeldUploadFactor = 4;
+// A held frame is not drawn: it uploads this many times the bytes of a drawn one; before the first
+// whole frame (nothing on screen yet, no input to answer) twice as many again.
+constexpr size_t kHeldUploadFactor = 2;
 
 int toPixels(double v) { return int(std::lround(v)); }
 
@@ -90,6 +91,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
 
 SdlRenderer::~SdlRenderer() {
     dropUploads();
+    dropTextsArrived();
     for (auto& r : pool_.take())
         if (r.surface) SDL_FreeSurface(r.surface);
     for (auto& r : textThread_.take())
@@ -100,6 +102,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::dropTextures() {
     // Pieces in progress are dropped on arrival: their file is no longer known.
     dropUploads();
+    dropTextsArrived();
     art_.clear();
     tickets_.clear();
     shownAt_.clear();
@@ -126,10 +129,12 @@ void SdlRenderer::traceOnce(const std::string& key, const std::string& line) {
 }
 
 bool SdlRenderer::workReady() const {
-    return !arrived_.empty() || drawNext_ || pool_.ready() || textThread_.ready();
+    return !arrived_.empty() || !textsArrived_.empty() || drawNext_ || pool_.ready() || textThread_.ready();
 }
 
-size_t SdlRenderer::pendingWork() const { return pool_.pending() + arrived_.size() + textThread_.pending(); }
+size_t SdlRenderer::pendingWork() const {
+    return pool_.pending() + arrived_.size() + textThread_.pending() + textsArrived_.size();
+}
 
 void SdlRenderer::finishWork() {
     pool_.wait();
@@ -189,6 +194,7 @@ bool SdlRenderer::endFrame() {
     }
     if (!damage) lastFirst_ = SIZE_MAX;
     wholeLast_ = !damage;
+    shownWhole_ = shownWhole_ || complete_;
     ++stats_.framesDrawn;
     drawn_.swap(commands_);
     commands_.clear();
@@ -519,10 +525,14 @@ void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
     tickets_[ticket] = &file;
 }
 
-// The bytes a turn may copy into textures: a held frame is not drawn, so its turn has room for more.
+// The bytes a turn may copy into textures. A drawn frame: as given, and at most a quarter of the
+// window's pixels (a small window's whole frame costs little more than a big copy). A held frame is
+// not drawn, so its turn has room for more.
 size_t SdlRenderer::uploadRoom() const {
     size_t room = def_.uploadBytesPerFrame;
-    return held_ ? (room > SIZE_MAX / kHeldUploadFactor ? SIZE_MAX : room * kHeldUploadFactor) : room;
+    if (!held_) return std::min(room, pixelBytes(lb_.windowWidth, lb_.windowHeight) / 4);
+    size_t factor = shownWhole_ ? kHeldUploadFactor : 2 * kHeldUploadFactor;
+    return room > SIZE_MAX / factor ? SIZE_MAX : room * factor;
 }
 
 void SdlRenderer::takeArt() {
@@ -538,7 +548,8 @@ void SdlRenderer::takeArt() {
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
     std::sort(fresh.begin(), fresh.end(), [](auto& a, auto& b) { return a.ticket < b.ticket; });
     for (auto& r : fresh) arrived_.push_back({std::move(r)});
-    uploadArrived(uploadRoom(), aheadToo);
+    size_t room = uploadRoom();
+    uploadArrived(room - std::min(room, uploadedNow_), aheadToo);  // what the texts left
 }
 
 // A turn that draws nothing copies in what waits in the room its frame left: what frames asked for
@@ -789,55 +800,74 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
 // [SECTION] text
 
 void SdlRenderer::takeTexts() {
-    for (auto& r : textThread_.take()) {
-        if (auto early = earlyTickets_.find(r.ticket); early != earlyTickets_.end()) {
-            EarlyText& made = earlyTexts_[early->second];
-            earlyTickets_.erase(early);
-            made.ticket = 0;
-            made.texture = r.surface ? SDL_CreateTextureFromSurface(target_, r.surface) : nullptr;
-            if (made.texture) {
-                SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-                made.w = r.surface->w;
-                made.h = r.surface->h;
-                ++stats_.textRendered;
-            }
-            if (r.surface) SDL_FreeSurface(r.surface);
-            continue;
-        }
-        auto t = textTickets_.find(r.ticket);
-        const TextField* field = t == textTickets_.end() ? nullptr : t->second;
-        if (t != textTickets_.end()) textTickets_.erase(t);
-        auto e = field ? texts_.find(field) : texts_.end();
-        if (e == texts_.end() || e->second.pendingTicket != r.ticket) {  // gone or made again since
-            if (r.surface) SDL_FreeSurface(r.surface);
-            continue;
-        }
-        TextEntry& entry = e->second;
-        entry.pendingTicket = 0;
-        entry.contentPending = false;
-        SDL_Surface* s = r.surface;
-        if (!s) {
-            std::string& why = r.error;
-            why.insert(std::min(why.find(':'), why.size()), " '" + entry.font + "'");
-            traceOnce("font:" + entry.font, "font: " + why);
-            freeTexture(entry.texture);
-            entry.w = entry.h = 0;
-            continue;
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
-        int w = s->w, h = s->h;
-        uploadedNow_ += pixelBytes(w, h);
-        SDL_FreeSurface(s);
-        if (!texture) continue;
-        freeTexture(entry.texture);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        entry.texture = texture;
-        entry.serial = ++serial_;
-        entry.w = w;
-        entry.h = h;
-        entry.texPx = entry.pendingPx;
-        ++stats_.textRendered;
+    for (auto& r : textThread_.take()) textsArrived_.push_back(std::move(r));
+    // Texts become textures whole, as far as the turn's room goes (one at least); the rest wait for the
+    // next turn, which comes at once. Texts made before the first frame for its screen do not wait.
+    size_t room = uploadRoom(), done = 0;
+    for (; done < textsArrived_.size(); ++done) {
+        TextRasterThread::Result& r = textsArrived_[done];
+        bool early = earlyTickets_.count(r.ticket) > 0;
+        if (!early && r.surface && uploadedNow_ > 0 && uploadedNow_ + pixelBytes(r.surface->w, r.surface->h) > room)
+            break;
+        takeText(r);
     }
+    textsArrived_.erase(textsArrived_.begin(), textsArrived_.begin() + long(done));
+}
+
+void SdlRenderer::dropTextsArrived() {
+    for (auto& r : textsArrived_)
+        if (r.surface) SDL_FreeSurface(r.surface);
+    textsArrived_.clear();
+}
+
+void SdlRenderer::takeText(TextRasterThread::Result& r) {
+    if (auto early = earlyTickets_.find(r.ticket); early != earlyTickets_.end()) {
+        EarlyText& made = earlyTexts_[early->second];
+        earlyTickets_.erase(early);
+        made.ticket = 0;
+        made.texture = r.surface ? SDL_CreateTextureFromSurface(target_, r.surface) : nullptr;
+        if (made.texture) {
+            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            made.w = r.surface->w;
+            made.h = r.surface->h;
+            ++stats_.textRendered;
+        }
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return;
+    }
+    auto t = textTickets_.find(r.ticket);
+    const TextField* field = t == textTickets_.end() ? nullptr : t->second;
+    if (t != textTickets_.end()) textTickets_.erase(t);
+    auto e = field ? texts_.find(field) : texts_.end();
+    if (e == texts_.end() || e->second.pendingTicket != r.ticket) {  // gone or made again since
+        if (r.surface) SDL_FreeSurface(r.surface);
+        return;
+    }
+    TextEntry& entry = e->second;
+    entry.pendingTicket = 0;
+    entry.contentPending = false;
+    SDL_Surface* s = r.surface;
+    if (!s) {
+        std::string& why = r.error;
+        why.insert(std::min(why.find(':'), why.size()), " '" + entry.font + "'");
+        traceOnce("font:" + entry.font, "font: " + why);
+        freeTexture(entry.texture);
+        entry.w = entry.h = 0;
+        return;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
+    int w = s->w, h = s->h;
+    uploadedNow_ += pixelBytes(w, h);
+    SDL_FreeSurface(s);
+    if (!texture) return;
+    freeTexture(entry.texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    entry.texture = texture;
+    entry.serial = ++serial_;
+    entry.w = w;
+    entry.h = h;
+    entry.texPx = entry.pendingPx;
+    ++stats_.textRendered;
 }
 
 // A fresh field whose text was made before it (prepareFirst) takes it: the texture, or the ticket

@@ -119,8 +119,9 @@ public:
 
     /// Whether finished art or text waits to be taken: a new frame may show more than the last.
     bool workReady() const;
-    /// Whether finished art waits to be copied into textures, a band a frame: the next frame is due now.
-    bool uploading() const { return !arrived_.empty() || drawNext_; }
+    /// Whether finished art or text waits to be copied into textures, a band a frame: the next frame is
+    /// due now.
+    bool uploading() const { return !arrived_.empty() || !textsArrived_.empty() || drawNext_; }
     /// Whether the last recorded frame showed every picture and text at its own size.
     bool complete() const { return complete_; }
     /// Whether the last drawn frame redrew only a rectangle of the window (the rest kept its pixels),
@@ -216,6 +217,8 @@ private:
     void queueArt(ArtFile& file, int pw, int ph, int priority);
     void takeArt();
     void takeTexts();
+    void takeText(TextRasterThread::Result& r);
+    void dropTextsArrived();
     bool takeEarlyText(TextEntry& e, const TextField& field, const std::string& look);
     void dropEarlyTexts();
     void resolveText(Command& c);
@@ -258,6 +261,7 @@ private:
     bool drawNext_ = false;     // held back only to be drawn in the next frame, its uploads done
     bool deferredBefore_ = false;  // the frame before was held back only for that
     bool wholeLast_ = false;    // the last frame drawn was redrawn whole, not in a rectangle
+    bool shownWhole_ = false;   // a frame with all its pictures and texts has been drawn
     bool aheadWaits_ = false;   // this frame left art made ahead waiting for a turn that draws nothing
     size_t uploadedNow_ = 0;    // bytes copied into textures for this frame
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
@@ -273,6 +277,7 @@ private:
     TextureBudget budget_;
     std::unordered_map<uint64_t, ArtFile*> tickets_;
     std::vector<Upload> arrived_;                                // finished, not all in textures yet
+    std::vector<TextRasterThread::Result> textsArrived_;         // finished texts, not textures yet
     // What each window rectangle showed (rectKey), this frame and the last, in drawing order.
     std::vector<std::pair<uint64_t, Shown>> shownAt_, shownBefore_;
     std::unordered_map<const TextField*, TextEntry> texts_;

@@ -159,5 +159,66 @@ TEST_F(FrameCost, ArtMadeAheadIsCopiedInOnlyInTurnsThatDrawNoWholeFrame) {
     EXPECT_EQ(pixel(650, 250), 0x00ff00u);
 }
 
+TEST_F(FrameCost, TextsAreMadeTexturesOnlyAsFarAsATurnsRoomGoesAndTheScreenWaitsForAll) {
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.holdIncompleteMs = 60000;
+    def.uploadBytesPerFrame = 64 * 1024;  // less than two of the texts below, held or not
+    SdlRenderer r(target.renderer(), def);
+    Image blue{"tests/sdl/fixtures/blue.svg", 300, 300};
+    const TextStyle style{"assets/fonts/Andika-Regular.ttf", 60, 0x000000ff, Align::Left, false};
+    std::vector<std::unique_ptr<TextField>> fields;
+    for (const char* words : {"Mata", "Telinga", "Hidung", "Lidah"}) {
+        fields.push_back(std::make_unique<TextField>(style, 600, 100));
+        fields.back()->setText(words);
+    }
+    auto frame = [&](size_t texts) {
+        r.beginFrame(Letterbox::identity());
+        r.drawImage(blue, Transform{100, 100, 1, 1}, 1);
+        for (size_t i = 0; i < texts; ++i) r.drawText(*fields[i], Transform{100, 500 + 120 * double(i), 1, 1}, 1);
+        return r.endFrame();
+    };
+    frame(0);
+    r.finishWork();
+    for (int i = 0; i < 20 && (r.uploading() || !r.complete()); ++i) frame(0);
+    ASSERT_TRUE(r.complete());
+    EXPECT_FALSE(frame(4)) << "held: no text made yet";
+    r.finishWork();
+    int turns = 0;
+    uint64_t before = r.stats().textRendered;
+    bool drew = false;
+    while (!drew && turns < 10) {
+        uint64_t made = r.stats().textRendered;
+        drew = frame(4);
+        ++turns;
+        EXPECT_LE(r.stats().textRendered - made, 2u) << "turn " << turns << ": as far as the room goes";
+        EXPECT_TRUE(drew || r.held()) << "turn " << turns << ": the screen before stands";
+    }
+    EXPECT_TRUE(drew);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.stats().textRendered - before, 4u);
+    EXPECT_GE(turns, 2) << "not all of them in one turn";
+    EXPECT_FALSE(r.uploading());
+}
+
+TEST_F(FrameCost, ADrawnFrameInASmallWindowCopiesAQuarterOfItsPixelsAtMost) {
+    SdlRenderer r(target.renderer(), RendererDef{JT_SOURCE_DIR, {}});  // 2 MB a turn as given
+    Letterbox small = Letterbox::fit(540, 960);
+    Image whole{"tests/sdl/fixtures/blue.svg", 1080, 1920};  // 540 x 960 window pixels: 2 MB
+    auto frame = [&] {
+        r.beginFrame(small);
+        r.drawImage(whole, Transform{0, 0, 1, 1}, 1);
+        return r.endFrame();
+    };
+    frame();
+    r.finishWork();
+    int turns = 0;
+    while (r.uploading() || !r.complete()) {
+        frame();
+        if (++turns > 10) break;
+    }
+    EXPECT_EQ(turns, 4) << "a quarter of the window's pixels a turn";
+    EXPECT_TRUE(r.complete());
+}
+
 }  // namespace
 }  // namespace jt::sdl
