@@ -225,6 +225,7 @@ bool FrameLoop::step() {
     prepareUnderPress();
     settle(drew, ticked);
     ahead_.recorded(drew, ticked, inputArrived_);
+    inputSinceAhead_ = inputSinceAhead_ || inputArrived_;
     report(drew, ticked);
     if (watchStartup()) return false;
     prepareAhead();
@@ -408,11 +409,20 @@ void FrameLoop::prepareAhead() {
     // pointer (a drag's next step would wait for it), nor with input waiting; it stays due.
     SDL_PumpEvents();
     if (input_->pointerHeld() || SDL_HasEvents(SDL_KEYDOWN, SDL_MULTIGESTURE)) return;
-    std::vector<ArtUse> ahead = collectArtAhead(*stage_, AheadSchedule::kLimit);
-    // Until the first screen's art is shown, only what the playheads reach by themselves in a turn or
-    // two competes with it.
-    if (!startup_.over()) std::erase_if(ahead, [](const ArtUse& u) { return u.distance > 2; });
-    renderer_->prepare(ahead);
+    // A screen left alone that gained or lost no clip (a looping character changes only its
+    // picture) leads where it led: choosing again would find that art made.
+    AheadBasis basis{DisplayObject::clipTreeRevision(), renderer_->stats().texturesReset, stage_->expectations(),
+                     letterbox_.windowWidth, letterbox_.windowHeight};
+    if (inputSinceAhead_ || aheadBasis_ != basis) {
+        std::vector<ArtUse> ahead = collectArtAhead(*stage_, AheadSchedule::kLimit);
+        // Until the first screen's art is shown, only what the playheads reach by themselves in a turn
+        // or two competes with it.
+        if (!startup_.over()) std::erase_if(ahead, [](const ArtUse& u) { return u.distance > 2; });
+        renderer_->prepare(ahead);
+    }
+    // Chosen in full only once start-up is over.
+    aheadBasis_ = startup_.over() ? std::optional(basis) : std::nullopt;
+    inputSinceAhead_ = false;
     ahead_.prepared(stage_->expectations());
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,15 @@ private:
     bool still_ = false;          // nothing moves: no turn until an event comes or wakeAt_
     double wakeAt_ = kNeverDue;   // when a still stage is due by itself (a timer), in nowMs() time
     double slept_ = 0;            // the time a still stage was left to sleep towards wakeAt_
+    // What the art ahead was last chosen for: while it stands and no input came, the screens one
+    // step away are the same and their art is made already.
+    struct AheadBasis {
+        uint64_t clipTree = 0, dropped = 0, expectations = 0;
+        int windowWidth = 0, windowHeight = 0;
+        bool operator==(const AheadBasis&) const = default;
+    };
+    std::optional<AheadBasis> aheadBasis_;
+    bool inputSinceAhead_ = false;
 };
 
 }  // namespace jt::sdl

@@ -114,6 +114,7 @@ void SdlRenderer::dropTextures() {
     drawn_.clear();
     dropLayer();
     redraw_ = true;
+    ++stats_.texturesReset;
 }
 
 size_t SdlRenderer::textureBytes() const {

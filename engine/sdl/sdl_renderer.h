@@ -80,6 +80,7 @@ struct RendererStats {
     uint64_t layersMade = 0;      ///< layers made of what lies under an animation (see drawOverLayer)
     uint64_t layerFrames = 0;     ///< frames drawn as such a layer plus what changed above it
     uint64_t opaqueArt = 0;       ///< art textures with no pixel to see through, copied, not blended
+    uint64_t texturesReset = 0;   ///< times every texture was forgotten (dropTextures)
 };
 
 class SdlRenderer : public Renderer {

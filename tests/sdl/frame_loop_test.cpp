@@ -347,5 +347,24 @@ TEST_F(ReportedLoop, TheArtAheadWaitsWhileThePointerIsHeld) {
     EXPECT_GT(reports.back().aheadQueued, settled) << "chosen once the pointer is let go";
 }
 
+// A screen left alone is not searched for its art ahead again while it gains no clip; one that gains
+// a clip by itself (a timer's doing, no input) has the new clip's art made ahead all the same.
+TEST_F(ReportedLoop, AClipThatComesWithoutInputHasItsArtMadeAhead) {
+    Stage* stage = nullptr;
+    open([&](Stage& s) {
+        stage = &s;
+        s.addChild(blinker());
+        return true;
+    });
+    run(1500);
+    const uint64_t settled = reports.back().aheadQueued;
+    stage->addChild(modelViews(0));  // stopped on frame 1: frames 2 and 3 are art ahead
+    for (uint32_t end = SDL_GetTicks() + 15000; SDL_GetTicks() < end && reports.back().aheadQueued == settled;) {
+        ASSERT_TRUE(loop->step());
+        loop->waitUntilDue();
+    }
+    EXPECT_EQ(reports.back().aheadQueued, settled + 2);
+}
+
 }  // namespace
 }  // namespace jt::sdl
