@@ -182,17 +182,15 @@ int bandsFor(int w, int h) {
     return int(std::clamp<int64_t>(pixels / kBandPixels, 1, std::min(kMostBands, cores)));
 }
 
-// The whole picture at w x h from its bands, in ARGB; null when a band came out at another size than
-// its rows (the caller then rasterises it whole).
-SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, int h, int bands) {
+// The picture at w x h as its bands of rows, top to bottom, in ARGB; none when a band came out at
+// another size than its rows (the caller then rasterises it whole).
+std::vector<SurfacePtr> rasteriseBands(const std::string& doc, const SvgRoot& root, int w, int h, int bands) {
     // The same scale as the whole would take: the picture fitted into w x h. Each band keeps the
     // viewport's own scale too, which the parser flattens curves and strokes at.
     double scale = std::min(double(w) / root.vbW, double(h) / root.vbH);
-    if (std::abs(root.vbW * scale - w) > 0.5 || std::abs(root.vbH * scale - h) > 0.5) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    if (std::abs(root.vbW * scale - w) > 0.5 || std::abs(root.vbH * scale - h) > 0.5) return {};
     std::string before = doc.substr(0, root.begin), after = doc.substr(root.end + 1);
-    std::vector<char> failed(size_t(bands), 0);
+    std::vector<SurfacePtr> out(static_cast<size_t>(bands));
     auto band = [&](int k) {
         int y0 = int(int64_t(h) * k / bands), y1 = int(int64_t(h) * (k + 1) / bands);
         char box[200];
@@ -204,14 +202,17 @@ SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, 
                                 ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)
                                 : s;
         if (argb != s) SDL_FreeSurface(s);
-        if (!argb || argb->w < w || argb->h < y1 - y0) {
-            failed[size_t(k)] = 1;
-        } else {
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(static_cast<char*>(out->pixels) + ptrdiff_t(y) * out->pitch,
-                            static_cast<const char*>(argb->pixels) + ptrdiff_t(y - y0) * argb->pitch, size_t(w) * 4);
+        if (argb && (argb->w != w || argb->h != y1 - y0) && argb->w >= w && argb->h >= y1 - y0) {
+            // A band of more rows or columns than its own: its own are copied out.
+            SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, w, y1 - y0, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; own && y < own->h; ++y)
+                std::memcpy(static_cast<char*>(own->pixels) + ptrdiff_t(y) * own->pitch,
+                            static_cast<const char*>(argb->pixels) + ptrdiff_t(y) * argb->pitch, size_t(w) * 4);
+            SDL_FreeSurface(argb);
+            argb = own;
         }
-        if (argb) SDL_FreeSurface(argb);
+        if (argb && argb->w == w && argb->h == y1 - y0) out[size_t(k)].reset(argb);
+        else if (argb) SDL_FreeSurface(argb);
     };
     std::vector<std::thread> helpers;
     for (int k = 1; k < bands; ++k)
@@ -221,9 +222,22 @@ SDL_Surface* rasteriseBands(const std::string& doc, const SvgRoot& root, int w, 
         });
     band(0);
     for (auto& t : helpers) t.join();
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
-        SDL_FreeSurface(out);
-        return nullptr;
+    if (std::any_of(out.begin(), out.end(), [](const SurfacePtr& b) { return !b; })) return {};
+    return out;
+}
+
+// One surface of the bands, top to bottom (for callers that want the picture whole).
+SDL_Surface* joinBands(std::vector<SurfacePtr> bands) {
+    int w = bands[0]->w, h = 0;
+    for (const SurfacePtr& b : bands) h += b->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    int y = 0;
+    for (SurfacePtr& b : bands) {
+        for (int r = 0; r < b->h; ++r, ++y)
+            std::memcpy(static_cast<char*>(out->pixels) + ptrdiff_t(y) * out->pitch,
+                        static_cast<const char*>(b->pixels) + ptrdiff_t(r) * b->pitch, size_t(w) * 4);
+        b.reset();
     }
     return out;
 }
@@ -251,29 +265,31 @@ SDL_Surface* toBox(SDL_Surface* s, int w, int h, std::string* error) {
     return out;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& doc, int w, int h, std::string* error) {
+std::vector<SurfacePtr> rasteriseSvg(const std::string& doc, int w, int h, std::string* error) {
     int bands = bandsFor(w, h);
     if (bands > 1) {
         SvgRoot root = findSvgRoot(doc);
         if (root.ok)
-            if (SDL_Surface* s = rasteriseBands(doc, root, w, h, bands)) return s;
+            if (auto made = rasteriseBands(doc, root, w, h, bands); !made.empty()) return made;
     }
+    std::vector<SurfacePtr> out;
     SDL_Surface* s = rasteriseSvgText(doc, w, h);
     if (!s) {
         *error = std::string("cannot read: ") + IMG_GetError();
-        return nullptr;
+        return out;
     }
-    return toBox(s, w, h, error);
+    out.emplace_back(toBox(s, w, h, error));
+    if (!out[0]) out.clear();
+    return out;
 }
 
-}  // namespace
-
-SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error) {
+// The picture as one surface, or a large SVG as its bands; none with why in *error.
+std::vector<SurfacePtr> rasteriseArtBands(const std::string& file, int w, int h, std::string* error) {
     std::string why;
     SDL_RWops* rw = openAsset(file, AssetKind::Picture, &why);
     if (!rw) {
         *error = "cannot open: " + why;
-        return nullptr;
+        return {};
     }
     bool svg = isSvg(file);
     Sint64 bytes = SDL_RWsize(rw);
@@ -282,20 +298,20 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
         SDL_RWclose(rw);
         *error = "refused: " + megabytes(double(bytes)) + " of SVG is more than the " +
                  megabytes(double(kMaxSvgBytes)) + " a picture may have";
-        return nullptr;
+        return {};
     }
     if (!svg && pngSize(rw, pw, ph) && (pw <= 0 || ph <= 0 || pw * ph > kMaxBitmapPixels)) {
         SDL_RWclose(rw);
         *error = "refused: " + std::to_string(pw) + " x " + std::to_string(ph) +
                  " pixels is more than the 4096 x 4096 a picture may have";
-        return nullptr;
+        return {};
     }
     // SDL_image's SVG loader leaks its parse result for text that is not an SVG document: such files
     // are turned away before it.
     if (svg && !IMG_isSVG(rw)) {
         SDL_RWclose(rw);
         *error = "cannot read: not an SVG document";
-        return nullptr;
+        return {};
     }
     if (svg) {
         std::string doc(size_t(std::max<Sint64>(bytes, 0)), '\0');
@@ -308,9 +324,22 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
     SDL_RWclose(rw);
     if (!s) {
         *error = std::string("cannot read: ") + IMG_GetError();
-        return nullptr;
+        return {};
     }
-    return toBox(s, w, h, error);
+    std::vector<SurfacePtr> out;
+    if (SDL_Surface* box = toBox(s, w, h, error)) out.emplace_back(box);
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* error) {
+    std::vector<SurfacePtr> made = rasteriseArtBands(file, w, h, error);
+    if (made.empty()) return nullptr;
+    if (made.size() == 1) return made[0].release();
+    SDL_Surface* whole = joinBands(std::move(made));
+    if (!whole) *error = std::string("cannot join: ") + SDL_GetError();
+    return whole;
 }
 
 void SurfaceFree::operator()(SDL_Surface* s) const {
@@ -345,14 +374,38 @@ uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
             Raster r;
             bool timed = startupTimesOn();
             if (timed) startupMark("raster " + file + " " + std::to_string(w) + "x" + std::to_string(h));
-            r.surface.reset(rasteriseArt(file, w, h, &r.error));
+            std::vector<SurfacePtr> bands = rasteriseArtBands(file, w, h, &r.error);
+            if (!bands.empty()) {
+                r.surface = std::move(bands[0]);
+                r.lower.assign(std::make_move_iterator(bands.begin() + 1), std::make_move_iterator(bands.end()));
+            }
             if (timed) startupMark("rastered " + file);
             return r;
         },
         priority);
 }
 
-std::vector<ArtRasterPool::Result> ArtRasterPool::take() { return handOver<Result>(queue_.take()); }
+std::vector<ArtRasterPool::Result> ArtRasterPool::take() {
+    std::vector<Result> out;
+    for (auto& [ticket, r] : queue_.take()) {
+        out.push_back({ticket, r.surface.release(), {}, std::move(r.error)});
+        for (SurfacePtr& band : r.lower) out.back().lower.push_back(band.release());
+    }
+    return out;
+}
+
+int ArtRasterPool::Result::height() const {
+    int h = surface ? surface->h : 0;
+    for (const SDL_Surface* band : lower) h += band->h;
+    return h;
+}
+
+void ArtRasterPool::Result::free() {
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    for (SDL_Surface* band : lower) SDL_FreeSurface(band);
+    lower.clear();
+}
 
 // [SECTION] text
 

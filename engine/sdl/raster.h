@@ -36,6 +36,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 /// What one rasterising job makes: a surface, or why there is none.
 struct Raster {
     SurfacePtr surface;
+    std::vector<SurfacePtr> lower;  ///< a picture made in bands: the bands under surface, top to bottom
     std::string error;
 };
 
@@ -47,10 +48,18 @@ struct Raster {
 /// result is freed.
 class ArtRasterPool {
 public:
+    /// A large picture comes as its bands of rows (surface the top one, lower the others, top to
+    /// bottom, each as wide and in the same format), never copied into one whole: each band can be
+    /// freed once it is in its texture, and the picture never takes twice its size in memory.
     struct Result {
         uint64_t ticket = 0;
-        SDL_Surface* surface = nullptr;  ///< owned by the caller after take()
+        SDL_Surface* surface = nullptr;     ///< owned by the caller after take() (free())
+        std::vector<SDL_Surface*> lower;    ///< owned by the caller after take() (free())
         std::string error;
+        /// The picture's height: every band's rows.
+        int height() const;
+        /// Frees every band left.
+        void free();
     };
     /// Up to `threads` workers, started as pieces are queued; onDone (any thread) after each piece.
     explicit ArtRasterPool(unsigned threads, std::function<void()> onDone = {});

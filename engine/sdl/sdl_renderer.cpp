@@ -92,8 +92,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, RendererDef def)
 SdlRenderer::~SdlRenderer() {
     dropUploads();
     dropTextsArrived();
-    for (auto& r : pool_.take())
-        if (r.surface) SDL_FreeSurface(r.surface);
+    for (auto& r : pool_.take()) r.free();
     for (auto& r : textThread_.take())
         if (r.surface) SDL_FreeSurface(r.surface);
     dropTextures();
@@ -599,7 +598,7 @@ bool SdlRenderer::madeAhead(const Upload& u) const {
 
 void SdlRenderer::dropUploads() {
     for (Upload& u : arrived_) {
-        if (u.result.surface) SDL_FreeSurface(u.result.surface);
+        u.result.free();
         if (u.texture) SDL_DestroyTexture(u.texture);
     }
     arrived_.clear();
@@ -616,7 +615,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
         file ? std::find_if(file->pending.begin(), file->pending.end(), [&](auto& x) { return x.ticket == r.ticket; })
              : std::vector<PendingArt>::iterator{};
     if (!file || p == file->pending.end()) {  // dropped meanwhile (the textures were reset)
-        if (r.surface) SDL_FreeSurface(r.surface);
+        r.free();
         if (u.texture) SDL_DestroyTexture(u.texture);
         if (file) tickets_.erase(t);
         return true;
@@ -632,29 +631,21 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
         traceOnce(file->path, "art: " + why);
         return true;
     }
-    if (!u.texture) u.texture = SDL_CreateTexture(target_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!u.texture)
+        u.texture = SDL_CreateTexture(target_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, r.height());
     if (!u.texture) {
         file->pending.erase(p);
         tickets_.erase(t);
-        SDL_FreeSurface(s);
+        r.free();
         traceOnce(file->path + "#texture", "art: cannot make a texture of '" + file->path + "': " + SDL_GetError());
         return true;
     }
-    size_t rowBytes = size_t(s->pitch);
-    int rows = int(std::clamp<size_t>(room / rowBytes, 1, size_t(s->h - u.rows)));
-    SDL_Rect band{0, u.rows, s->w, rows};
-    SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(u.rows) * rowBytes, s->pitch);
-    u.opaque = u.opaque && rowsOpaque(s, u.rows, rows);
-    u.rows += rows;
-    room -= std::min(room, size_t(rows) * rowBytes);
-    uploadedNow_ += size_t(rows) * rowBytes;
-    if (u.rows < s->h) return false;
+    if (!uploadRows(u, room)) return false;
 
     PendingArt piece = *p;
     file->pending.erase(p);
     tickets_.erase(t);
-    SDL_FreeSurface(s);
-    r.surface = nullptr;
+    r.free();
     SDL_SetTextureBlendMode(u.texture, u.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (u.opaque) SDL_SetTextureUserData(u.texture, &kOpaqueArt), ++stats_.opaqueArt;
     ++stats_.artRasterised;
@@ -664,6 +655,31 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     u.texture = nullptr;
     if (piece.ahead) art_.keepAhead.insert(serial);
     return true;
+}
+
+// Copies rows of a piece into its texture, as many as room leaves (one at least), from its bands top
+// to bottom; a band is freed as soon as all its rows are in. Returns whether every row is in.
+bool SdlRenderer::uploadRows(Upload& u, size_t& room) {
+    ArtRasterPool::Result& r = u.result;
+    for (;;) {
+        SDL_Surface* s = r.surface;
+        size_t rowBytes = size_t(s->pitch);
+        int at = u.rows - u.bandTop;  // the band's own rows copied so far
+        int rows = int(std::clamp<size_t>(room / rowBytes, 1, size_t(s->h - at)));
+        SDL_Rect band{0, u.rows, s->w, rows};
+        SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(at) * rowBytes, s->pitch);
+        u.opaque = u.opaque && rowsOpaque(s, at, rows);
+        u.rows += rows;
+        room -= std::min(room, size_t(rows) * rowBytes);
+        uploadedNow_ += size_t(rows) * rowBytes;
+        if (at + rows < s->h) return false;
+        if (r.lower.empty()) return true;
+        SDL_FreeSurface(s);
+        r.surface = r.lower.front();
+        r.lower.erase(r.lower.begin());
+        u.bandTop = u.rows;
+        if (room == 0) return false;
+    }
 }
 
 void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {

@@ -200,6 +200,7 @@ private:
         ArtRasterPool::Result result;
         SDL_Texture* texture = nullptr;
         int rows = 0;        // rows copied so far
+        int bandTop = 0;     // the row the band in result.surface starts at (the rows above are in)
         bool opaque = true;  // every pixel of the rows copied so far is opaque
     };
     struct Shown {
@@ -236,6 +237,7 @@ private:
     bool makeLayer(const SDL_Rect& r, size_t under);
     void dropLayer();
     bool uploadArt(Upload& upload, size_t& room);
+    bool uploadRows(Upload& upload, size_t& room);
     size_t uploadRoom() const;
     void uploadArrived(size_t room, bool aheadToo);
     void uploadSpare();

@@ -9,6 +9,7 @@
 
 #include "engine/clip.h"
 #include "engine/graphics.h"
+#include "engine/sdl/raster.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_screenshot.h"
 #include "tests/support/lesson_fixture.h"
@@ -169,6 +170,42 @@ TEST_F(RendererAsync, ABigPictureIsCopiedABandAFrameAndShowsOnlyOnceAllOfItIsIn)
         r.dropTextures();
         EXPECT_FALSE(r.uploading());
     }
+}
+
+// A large picture comes in bands and is copied in band after band, each freed once it is in: the
+// window shows the picture made whole, every row in its place, the rows across the bands' edges too.
+TEST_F(RendererAsync, APictureMadeInBandsShowsAsThePictureMadeWhole) {
+    const std::string path = "assets/art/bg/home.svg";
+    RendererDef def{JT_SOURCE_DIR, {}};
+    def.uploadBytesPerFrame = size_t(1080) * 4 * 300;  // 300 rows a frame: some frames span two bands
+    SdlRenderer r(target.renderer(), def);
+    Image bg{path, 1080, 1920};
+    int frames = 0;
+    for (; frames < 40; ++frames) {
+        r.beginFrame(Letterbox::identity());
+        r.drawImage(bg, Transform{0, 0, 1, 1}, 1);
+        r.endFrame();
+        target.flush();
+        if (r.complete() && !r.uploading() && r.pendingWork() == 0) break;
+        r.finishWork();
+    }
+    ASSERT_TRUE(r.complete()) << "it never all came in";
+    EXPECT_GE(frames, 7) << "copied in 300 rows a frame";
+    std::string error;
+    SDL_Surface* whole = rasteriseArt(std::string(JT_SOURCE_DIR) + "/" + path, 1080, 1920, &error);
+    ASSERT_NE(whole, nullptr) << error;
+    SDL_Surface* shown = target.surface();
+    int wrongRows = 0, firstWrong = -1;
+    for (int y = 0; y < 1920; ++y) {
+        auto* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch);
+        auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+        bool same = true;
+        for (int x = 0; x < 1080 && same; ++x)
+            if (a[x] >> 24 == 0xff) same = (a[x] & 0xffffff) == (b[x] & 0xffffff);  // opaque: copied as it is
+        if (!same && !wrongRows++) firstWrong = y;
+    }
+    SDL_FreeSurface(whole);
+    EXPECT_EQ(wrongRows, 0) << "the first at row " << firstWrong;
 }
 
 TEST_F(RendererAsync, AHeldScreenWhoseLastArtIsCopiedInIsDrawnInTheNextFrameNotTheSame) {
