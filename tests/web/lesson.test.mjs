@@ -13,7 +13,7 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { harness, launchBrowser, serve, openLesson, section, waitSection, tapAt, matchScreen } from './support.mjs';
+import { harness, launchBrowser, serve, openLesson, section, waitSection, waitStill, tapAt, matchScreen } from './support.mjs';
 
 const [site, desktop, out] = process.argv.slice(2);
 if (!site || !desktop || !out) {
@@ -103,10 +103,12 @@ try {
     await new Promise((r) => setTimeout(r, toMs));
     return sound.evaluate((a, b) => window.__jtLevels.filter(([t]) => t >= a && t <= b).reduce((m, [, v]) => Math.max(m, v), 0), t0 + fromMs, t0 + toMs);
   };
+  // The buttons slide in with their screen: each is tapped where it rests once it is there.
   const toPanel = async () => {
+    await waitStill(sound, 'pageHome.btnHomeAI');
     await tapAt(sound, bounds['pageHome.btnHomeAI'], 'mouse');
     await waitSection(sound, 'AI');
-    await new Promise((r) => setTimeout(r, 800));
+    await waitStill(sound, 'pageAI.btnMata');
     await tapAt(sound, bounds['pageAI.btnMata'], 'mouse');
     await waitSection(sound, sections[2]);
   };

@@ -163,17 +163,23 @@ export async function waitFrame(page, path, frame, ms = 10000) {
   return probe(page, path);
 }
 
-/// Waits until the object at a path has stopped moving (an intro's tweens have ended): the same
-/// stage bounds over a few readings a tenth of a second apart.
+/// Waits until the object at a path has stopped moving (an intro's tweens have ended): the same stage
+/// bounds over 15 turns of the stage and half a second, or for a second in which the stage did not
+/// turn at all (a screen at rest). Counted in turns as well as time: a busy machine turns the page's
+/// stage slowly, and a button that waits some turns before it slides in must not pass for still.
 export async function waitStill(page, path, ms = 10000) {
+  await page.evaluate((p) => { if (window.__jtStill) delete window.__jtStill[p]; }, path);
   await page.waitForFunction((p) => {
     const o = window.jtLesson.probe(p);
     const now = `${o.x} ${o.y} ${o.w} ${o.h}`;
+    const turns = window.jtLesson.frames().turns;
     const seen = (window.__jtStill ||= {});
     const t = performance.now();
-    if (!(o.w > 0) || !seen[p] || seen[p].at !== now) seen[p] = { at: now, since: t };
-    return t - seen[p].since >= 300;
-  }, { timeout: ms, polling: 100 }, path).catch(() => {});
+    if (!(o.w > 0) || !seen[p] || seen[p].at !== now) seen[p] = { at: now, since: t, turns, turnAt: t, lastTurns: turns };
+    const s = seen[p];
+    if (turns !== s.lastTurns) Object.assign(s, { lastTurns: turns, turnAt: t });
+    return o.w > 0 && ((t - s.since >= 500 && turns - s.turns >= 15) || t - s.turnAt >= 1000);
+  }, { timeout: ms, polling: 50 }, path).catch(() => {});
   return probe(page, path);
 }
 

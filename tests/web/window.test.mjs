@@ -10,7 +10,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  harness, launchBrowser, serve, openLesson, section, probe, waitSection, waitShown, tapAt, tapPath, pause,
+  harness, launchBrowser, serve, openLesson, section, probe, waitSection, waitShown, waitStill, tapAt, tapPath, pause,
   runDesktop, compareLetterbox, stageRect, VIEW,
 } from './support.mjs';
 
@@ -78,12 +78,14 @@ try {
 
   // [2] the Back key
   const url = page.url();
+  // Home comes back with its buttons sliding in: a tap aimed at one still moving lands where it was.
+  await waitStill(page, 'pageHome.btnHomeAI');
   await tapPath(page, 'pageHome.btnHomeAI');
   await waitSection(page, 'AI');
   await page.keyboard.press('Backspace');
   check((await waitSection(page, 'home')) === 'home', 'Backspace leads from the menu home', await section(page));
   for (const round of [1, 2]) {
-    await waitShown(page, 'pageHome.btnHomeAI');
+    await waitStill(page, 'pageHome.btnHomeAI');
     await tapPath(page, 'pageHome.btnHomeAI', 'touch');
     await waitSection(page, 'AI');
     await page.goBack({ timeout: 2000 }).catch(() => {});  // stays in the page: no navigation to wait for
