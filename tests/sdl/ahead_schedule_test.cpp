@@ -6,25 +6,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace jt::sdl {
 namespace {
 
 // Turns the schedule through an animation (every turn drawn); input comes before the turns listed.
-// Returns the turns from the start to the first asking, then between one and the next.
-std::vector<int> gaps(AheadSchedule& a, int turns, std::vector<int> inputAt = {}) {
+// Turns the schedule `turns` times, each turn's frame drawn or not and input or none as `frame` says
+// ({changed, input} for turn t); returns the turns from the start to the first asking, then between
+// one and the next.
+std::vector<int> askings(AheadSchedule& a, int turns, const std::function<std::pair<bool, bool>(int)>& frame) {
     std::vector<int> out;
     int last = 0;
     for (int t = 1; t <= turns; ++t) {
+        auto [changed, input] = frame(t);
         a.turned();
-        a.recorded(true, true, std::find(inputAt.begin(), inputAt.end(), t) != inputAt.end());
+        a.recorded(changed, true, input);
         if (!a.due(true)) continue;
         a.prepared();
         out.push_back(t - last);
         last = t;
     }
     return out;
+}
+
+// An animation: every frame drawn, input at the turns given.
+std::vector<int> gaps(AheadSchedule& a, int turns, std::vector<int> inputAt = {}) {
+    return askings(a, turns, [&](int t) {
+        return std::pair(true, std::find(inputAt.begin(), inputAt.end(), t) != inputAt.end());
+    });
 }
 
 TEST(AheadSchedule, AnAnimationLeftAloneIsLookedAtLessAndLessOftenUntilInputComes) {
@@ -42,17 +53,8 @@ TEST(AheadSchedule, AnAnimationLeftAloneIsLookedAtLessAndLessOftenUntilInputCome
 
 // A screen that changes now and then (a sign stepping every eight turns) and settles in between.
 std::vector<int> settleGaps(AheadSchedule& a, int turns, int inputAt = -1) {
-    std::vector<int> out;
-    int last = 0;
-    for (int t = 1; t <= turns; ++t) {
-        a.turned();
-        a.recorded(t % 8 == 1 || t == inputAt, true, t == inputAt);  // a tap changes the picture too
-        if (!a.due(true)) continue;
-        a.prepared();
-        out.push_back(t - last);
-        last = t;
-    }
-    return out;
+    // A tap changes the picture too.
+    return askings(a, turns, [&](int t) { return std::pair(t % 8 == 1 || t == inputAt, t == inputAt); });
 }
 
 TEST(AheadSchedule, AScreenThatSettlesAgainAndAgainIsLookedAtLessOftenUntilInputComes) {

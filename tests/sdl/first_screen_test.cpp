@@ -40,27 +40,35 @@ size_t differing(const PngPixels& png, SDL_Surface* window) {
     return n;
 }
 
-TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
+// The lesson's start through SDL itself (dummy video, no sound) in a window of w x h, read into
+// `lesson` while SDL starts. The loop runs on the test's clock, clockMs, and a screen short of art is
+// held however long that art takes here: what is checked is the order of the work, not the speed of
+// a loaded machine.
+AppConfig lessonStart(int w, int h, const double& clockMs, std::unique_ptr<app::Lesson>& lesson, std::string& error) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     AppConfig config;
     config.assetsDir = JT_ASSETS_DIR;
     config.audio = false;
     config.renderer = RendererChoice::Software;
-    config.windowWidth = 1080;  // the stage's own size: the window's pixels are the stage's
-    config.windowHeight = 1920;
-    // What is checked is the order of the work, not how fast a loaded machine does it: the loop runs
-    // on a clock of the test's that moves a frame a step, and stands while a held screen's art comes
-    // in, as it would on a machine fast enough; nothing stops holding the screen meanwhile.
-    double clockMs = 1000;
-    bool heldNow = false;
-    config.clock = [&] { return clockMs; };
+    config.windowWidth = w;
+    config.windowHeight = h;
+    config.clock = [&clockMs] { return clockMs; };
     config.holdIncompleteMs = 600000;
-    std::unique_ptr<app::Lesson> lesson;
-    std::string error;
-    config.prepare = [&] {
+    config.prepare = [&lesson, &error] {
         lesson = app::loadLesson(JT_ASSETS_DIR, error);
         return lesson != nullptr;
     };
+    return config;
+}
+
+TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
+    // The window's pixels are the stage's. The clock moves a frame a step, and stands while a held
+    // screen's art comes in, as it would on a machine fast enough.
+    double clockMs = 1000;
+    bool heldNow = false;
+    std::unique_ptr<app::Lesson> lesson;
+    std::string error;
+    AppConfig config = lessonStart(1080, 1920, clockMs, lesson, error);
     bool artShown = false;
     std::vector<bool> drawnWhole;  // each frame drawn up to the first with the home's art: was it whole
     config.onFirstArt = [&] { artShown = true; };
@@ -100,22 +108,10 @@ TEST(FirstScreen, ItsArtIsMadeBeforeAnyFrameAndShowsAsAFrameWouldShowIt) {
 // A window that opens only after the home's tick is due (a slow machine) still shows the stage's
 // first turn first, a plain sky, and then the whole home: never the home's fills without its art.
 TEST(FirstScreen, AWindowOpenedAfterTheNextTickShowsTheFirstTurnFirst) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    AppConfig config;
-    config.assetsDir = JT_ASSETS_DIR;
-    config.audio = false;
-    config.renderer = RendererChoice::Software;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
     double clockMs = 1000;
-    config.clock = [&] { return clockMs; };
-    config.holdIncompleteMs = 600000;
     std::unique_ptr<app::Lesson> lesson;
     std::string error;
-    config.prepare = [&] {
-        lesson = app::loadLesson(JT_ASSETS_DIR, error);
-        return lesson != nullptr;
-    };
+    AppConfig config = lessonStart(540, 960, clockMs, lesson, error);
     bool artShown = false;
     std::vector<std::pair<uint64_t, bool>> drawn;  // each frame drawn up to the home's art: turns, whole
     config.onFirstArt = [&] { artShown = true; };
