@@ -1,9 +1,10 @@
 // The lesson in headless Chromium, served from a plain static server (scripts/test web).
 //   node lesson.test.mjs SITE-DIR DESKTOP-PROGRAM OUT-DIR
-// 1. The walk: home -> the sense-organ menu -> the eye-protection panel -> its next entry -> the
-//    menu -> the quiz -> an answer checked. The desktop program walks the same steps headless and
-//    says where each button is and what the screen shows; on each step the page's section must be the
-//    desktop's, and its screenshot must differ from the desktop's in at most a few percent of pixels.
+// 1. The walk: home -> the narrator switched off -> the sense-organ menu -> the eye-protection panel
+//    -> its next entry -> the menu -> the quiz -> an answer checked. The desktop program walks the
+//    same steps headless and says where each button is and what the screen shows; on each step the
+//    page's section must be the desktop's, and its screenshot must differ from the desktop's in at
+//    most a few percent of pixels.
 // 2. Sound: the samples the page hands to the browser's audio output are loud while a narration
 //    plays with the music off, and silent once the narrator is off as well.
 // 3. Start-up: home shows with only the files fetched before the lesson starts (nothing from the
@@ -13,7 +14,7 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { harness, launchBrowser, serve, openLesson, section, waitSection, waitStill, tapAt, matchScreen } from './support.mjs';
+import { harness, launchBrowser, serve, openLesson, probe, section, waitSection, waitStill, tapAt, matchScreen } from './support.mjs';
 
 const [site, desktop, out] = process.argv.slice(2);
 if (!site || !desktop || !out) {
@@ -21,16 +22,21 @@ if (!site || !desktop || !out) {
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });
-// Share of pixels allowed to differ from the desktop's screenshot: the read-along light on the
-// sentence being spoken follows the real clock in the page and the virtual one on the desktop.
+// Share of pixels allowed to differ from the desktop's screenshot. The walk switches the narrator off
+// first: the read-along would light the sentence being spoken by the real clock in the page and by the
+// virtual one on the desktop, and one sentence lit on one side only changes more than that.
 const MAX_DIFFERENT = 0.05;
 const SEED = 1;
 const { check, finish } = harness('web');
 
 // The walk on the desktop program: each step taps a button by its path; the output gives the button's
-// bounds (stage pixels, 1080 x 1920) and the section after it.
+// bounds (stage pixels, 1080 x 1920) and the section after it. The page taps a `still` step's button
+// once it has come to rest (the settings window slides in).
 const steps = [
   { name: 'home' },
+  { name: 'settings', tap: 'pageHome.btnHomeSet', by: 'mouse', shot: false, still: true },
+  { name: 'narrator off', tap: 'windowSetting.btnCheckNarator', by: 'touch', shot: false, still: true, narrator: 0 },
+  { name: 'settings closed', key: 'Escape', shot: false },
   { name: 'menu', tap: 'pageHome.btnHomeAI', by: 'touch' },
   { name: 'panel', tap: 'pageAI.btnMata', by: 'mouse' },
   { name: 'next entry', tap: 'subScreen.btnNextPart', by: 'touch' },
@@ -75,11 +81,19 @@ try {
     const s = steps[i];
     if (s.tap) {
       if (!check(bounds[s.tap], `the desktop program shows ${s.tap}`)) break;
+      if (s.still) await waitStill(page, s.tap);
       await tapAt(page, bounds[s.tap], s.by);
     }
     if (s.key) await page.keyboard.press(s.key);
     const got = await waitSection(page, sections[i]);
     check(got === sections[i], `${s.name}: section ${sections[i]}`, `page: ${got}`);
+    if (s.narrator !== undefined) {
+      // A tap is taken at the page's next frame.
+      await page.waitForFunction((w) => window.jtLesson.probe('windowSetting', 'cekNarator') === w, { timeout: 3000, polling: 50 }, s.narrator)
+        .catch(() => {});
+      const v = await probe(page, 'windowSetting', 'cekNarator');
+      check(v === s.narrator, `${s.name}: the narrator switch reads ${s.narrator}`, `page: ${v}`);
+    }
     if (s.shot !== false) {
       const d = await matchScreen(page, browser, path.join(out, `desktop-${i}.png`), path.join(out, `web-${i}.png`), MAX_DIFFERENT);
       check(d <= MAX_DIFFERENT, `${s.name}: the page shows what the desktop shows`, `${(100 * d).toFixed(2)} % of pixels differ`);
