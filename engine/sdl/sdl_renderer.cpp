@@ -1,14 +1,17 @@
 #include "engine/sdl/sdl_renderer.h"
 
 #include "engine/sdl/ahead_queue.h"
+#include "engine/sdl/fade_blend.h"
 #include "engine/sdl/memory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace jt::sdl {
 namespace {
@@ -319,6 +322,11 @@ void SdlRenderer::clearTarget(const std::optional<SDL_Rect>& damage) {
 // what meets it; moved by (-dx, -dy) (into a layer whose corner is at dx, dy).
 void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t from, size_t to, int dx, int dy) {
     to = std::min(to, commands_.size());
+    SDL_Surface* fades = nullptr;  // where faded art is blended by our own loop, once one is drawn
+    bool fadesLooked = false;
+    SDL_Rect clipNow{0, 0, 0, 0};
+    if (!SDL_RenderIsClipEnabled(target_)) clipNow = {0, 0, INT_MAX / 2, INT_MAX / 2};
+    else SDL_RenderGetClipRect(target_, &clipNow);
     for (size_t i = 0; i < to; ++i) {
         const Command& c = commands_[i];
         if (i < from && c.kind != Command::Kind::Clip) continue;
@@ -333,6 +341,7 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t fro
                 if (clip.w <= 0 || clip.h <= 0) clip = {-1, -1, 1, 1};  // nothing: an empty clip means none to SDL
                 else clip.x -= dx, clip.y -= dy;
                 SDL_RenderSetClipRect(target_, &clip);
+                clipNow = clip;
                 continue;
             }
             case Command::Kind::Fill: {
@@ -352,10 +361,66 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t fro
                 // Opaque art fading in or out still blends.
                 if (isOpaqueArt(c.texture))
                     SDL_SetTextureBlendMode(c.texture, c.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                if (c.alpha < 255 && !std::exchange(fadesLooked, true)) fades = fadeTarget();
+                if (c.alpha < 255 && fades && blendFade(c, dst, clipNow, fades)) continue;
                 SDL_RenderCopy(target_, c.texture, nullptr, &dst);
                 continue;
         }
     }
+}
+
+// The surface faded art may be blended into by our own loop now, or null: the software renderer's
+// own pixels (its window's surface, or the one it was made on), drawn to directly (no target
+// texture, no viewport or scale of SDL's), in a format the loop knows.
+SDL_Surface* SdlRenderer::fadeTarget() const {
+    if (!keepsPixels_ || !def_.blendFades || SDL_GetRenderTarget(target_)) return nullptr;
+    SDL_Surface* s = def_.surface;
+    if (!s) {
+        SDL_Window* window = SDL_RenderGetWindow(target_);
+        s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!s || SDL_MUSTLOCK(s)) return nullptr;
+    const uint32_t f = s->format->format;
+    if (f != SDL_PIXELFORMAT_RGB888 && f != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    int w = 0, h = 0;
+    SDL_Rect view{};
+    float sx = 0, sy = 0;
+    SDL_RenderGetViewport(target_, &view);
+    SDL_RenderGetScale(target_, &sx, &sy);
+    if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w != s->w || h != s->h || view.x != 0 || view.y != 0 ||
+        sx != 1.0f || sy != 1.0f)
+        return nullptr;
+    return s;
+}
+
+// Draws a faded picture into the target's pixels with our own loop, where it gives SDL's pixels:
+// art with straight alpha, drawn unscaled with blending and no colour modulation, in what of dst
+// lies inside clip and the surface. False leaves it to SDL.
+bool SdlRenderer::blendFade(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into) {
+    uint32_t format = 0;
+    int access = 0, w = 0, h = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    uint8_t r = 0, g = 0, b = 0;
+    if (SDL_QueryTexture(c.texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || w != dst.w || h != dst.h ||
+        SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_GetTextureColorMod(c.texture, &r, &g, &b) != 0 || (r & g & b) != 255)
+        return false;
+    const SDL_Rect bounds{0, 0, into->w, into->h};
+    SDL_Rect visible, part;
+    if (!SDL_IntersectRect(&clip, &bounds, &visible) || !SDL_IntersectRect(&dst, &visible, &part)) return true;
+    if (c.alpha == 0) return true;  // blends to what is there
+    // What SDL has queued lies under this picture: drawn first.
+    SDL_RenderFlush(target_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* src = static_cast<const uint8_t*>(pixels) + std::ptrdiff_t(part.y - dst.y) * pitch + (part.x - dst.x) * 4;
+    auto* out = static_cast<uint8_t*>(into->pixels) + std::ptrdiff_t(part.y) * into->pitch + part.x * 4;
+    blendFaded(src, pitch, out, into->pitch, part.w, part.h, c.alpha, into->format->Amask != 0);
+    SDL_UnlockTexture(c.texture);
+    ++stats_.fadesBlended;
+    return true;
 }
 
 // [SECTION] the layer under an animation
@@ -632,7 +697,11 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
         return true;
     }
     if (!u.texture)
-        u.texture = SDL_CreateTexture(target_, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, r.height());
+        // On the software renderer a streaming texture is the same surface as a static one, and its
+        // pixels can be read: faded art is blended from them (fade_blend.h).
+        u.texture = SDL_CreateTexture(target_, s->format->format,
+                                      keepsPixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, s->w,
+                                      r.height());
     if (!u.texture) {
         file->pending.erase(p);
         tickets_.erase(t);
@@ -842,7 +911,7 @@ void SdlRenderer::takeText(TextRasterThread::Result& r) {
         EarlyText& made = earlyTexts_[early->second];
         earlyTickets_.erase(early);
         made.ticket = 0;
-        made.texture = r.surface ? SDL_CreateTextureFromSurface(target_, r.surface) : nullptr;
+        made.texture = r.surface ? textTexture(r.surface) : nullptr;
         if (made.texture) {
             SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
             made.w = r.surface->w;
@@ -872,7 +941,7 @@ void SdlRenderer::takeText(TextRasterThread::Result& r) {
         entry.w = entry.h = 0;
         return;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, s);
+    SDL_Texture* texture = textTexture(s);
     int w = s->w, h = s->h;
     uploadedNow_ += pixelBytes(w, h);
     SDL_FreeSurface(s);
@@ -885,6 +954,16 @@ void SdlRenderer::takeText(TextRasterThread::Result& r) {
     entry.h = h;
     entry.texPx = entry.pendingPx;
     ++stats_.textRendered;
+}
+
+// A text's texture. On the software renderer a streaming one, as art's, so a faded text is blended
+// from its pixels too (fade_blend.h).
+SDL_Texture* SdlRenderer::textTexture(SDL_Surface* s) {
+    if (!keepsPixels_ || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+        return SDL_CreateTextureFromSurface(target_, s);
+    SDL_Texture* t = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) freeTexture(t);
+    return t ? t : SDL_CreateTextureFromSurface(target_, s);
 }
 
 // A fresh field whose text was made before it (prepareFirst) takes it: the texture, or the ticket

@@ -42,6 +42,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace jt::sdl {
 
@@ -60,6 +61,12 @@ struct RendererDef {
     /// the frame on screen stands until the new one is whole (0: never held). The very first frame is
     /// drawn plain instead (fills only), never with part of its art.
     double holdIncompleteMs = 0;
+    /// On the software renderer, art drawn at an alpha below 255 is blended by our own loop
+    /// (fade_blend.h: the same pixels as SDL's, in a third of the time); false: by SDL.
+    bool blendFades = true;
+    /// The surface a software renderer made by SDL_CreateSoftwareRenderer draws into (a window's
+    /// renderer finds its own); without it such a renderer leaves fades to SDL.
+    SDL_Surface* surface = nullptr;
 };
 
 /// Counters for tests and benchmarks.
@@ -80,6 +87,7 @@ struct RendererStats {
     uint64_t layersMade = 0;      ///< layers made of what lies under an animation (see drawOverLayer)
     uint64_t layerFrames = 0;     ///< frames drawn as such a layer plus what changed above it
     uint64_t opaqueArt = 0;       ///< art textures with no pixel to see through, copied, not blended
+    uint64_t fadesBlended = 0;    ///< pictures drawn at an alpha below 255 by our own loop, not SDL's
     uint64_t texturesReset = 0;   ///< times every texture was forgotten (dropTextures)
 };
 
@@ -221,6 +229,7 @@ private:
     void takeTexts();
     void takeText(TextRasterThread::Result& r);
     void dropTextsArrived();
+    SDL_Texture* textTexture(SDL_Surface* s);
     bool takeEarlyText(TextEntry& e, const TextField& field, const std::string& look);
     void dropEarlyTexts();
     void resolveText(Command& c);
@@ -232,6 +241,8 @@ private:
     void clearTarget(const std::optional<SDL_Rect>& damage);
     void playCommands(const std::optional<SDL_Rect>& damage, size_t from = 0, size_t to = SIZE_MAX, int dx = 0,
                       int dy = 0);
+    SDL_Surface* fadeTarget() const;
+    bool blendFade(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into);
     size_t firstChange() const;
     bool drawOverLayer(const SDL_Rect& damage);
     bool makeLayer(const SDL_Rect& r, size_t under);
