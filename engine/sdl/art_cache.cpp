@@ -26,12 +26,14 @@ ArtFile& ArtCache::file(uint32_t artId, const std::string& path) {
 
 ArtTexture& ArtCache::add(ArtFile& file, const ArtTexture& texture) {
     bytes_ += pixelBytes(texture.w, texture.h);
+    heldBytes_ += pixelBytes(texture.keptW, texture.keptH);
     return file.sizes.emplace_back(texture);
 }
 
 void ArtCache::release(ArtFile& file, size_t index) {
     ArtTexture& t = file.sizes[index];
     bytes_ -= pixelBytes(t.w, t.h);
+    heldBytes_ -= pixelBytes(t.keptW, t.keptH);
     keepAhead.erase(t.serial);
     if (t.texture) SDL_DestroyTexture(t.texture);
     file.sizes.erase(file.sizes.begin() + long(index));
@@ -44,7 +46,7 @@ void ArtCache::clear() {
     files_.clear();
     byId_.clear();
     keepAhead.clear();
-    bytes_ = 0;
+    bytes_ = heldBytes_ = 0;
 }
 
 }  // namespace jt::sdl

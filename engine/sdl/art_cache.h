@@ -18,12 +18,17 @@ inline constexpr int kMaxTextureSide = 4096;
 
 inline size_t pixelBytes(int w, int h) { return size_t(w) * size_t(h) * 4; }
 
+/// A picture made at w x h. Its texture holds only the rectangle of it that has something to see
+/// (keptW x keptH at left, top): the transparent margins around it are drawn by drawing nothing.
 struct ArtTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;   ///< the frame it was last drawn in (0: made ahead, not drawn yet)
     uint64_t serial = 0;     ///< tells textures apart, also one made at a freed one's address
     double windowScale = 0;  ///< the letterbox scale it was made under
+    int left = 0, top = 0, keptW = 0, keptH = 0;
+
+    bool whole() const { return left == 0 && top == 0 && keptW == w && keptH == h; }
 };
 
 /// A size a picture is shown at, and for how many frames in a row it has been.
@@ -72,8 +77,11 @@ public:
 
     std::unordered_map<std::string, ArtFile>& files() { return files_; }
     const std::unordered_map<std::string, ArtFile>& files() const { return files_; }
-    /// Bytes held by art textures.
+    /// Bytes of the pictures the art textures show, margins and all: what the texture budget weighs,
+    /// so that cutting the margins lowers memory without changing what the budget keeps.
     size_t bytes() const { return bytes_; }
+    /// Bytes the art textures hold.
+    size_t heldBytes() const { return heldBytes_; }
 
     /// Serials of the textures prepared ahead for the screens one step away: the budget keeps them.
     std::unordered_set<uint64_t> keepAhead;
@@ -82,6 +90,7 @@ private:
     std::unordered_map<std::string, ArtFile> files_;
     std::vector<ArtFile*> byId_;  // by art number; null where not looked up yet
     size_t bytes_ = 0;
+    size_t heldBytes_ = 0;
 };
 
 }  // namespace jt::sdl

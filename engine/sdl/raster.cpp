@@ -342,6 +342,96 @@ SDL_Surface* rasteriseArt(const std::string& file, int w, int h, std::string* er
     return whole;
 }
 
+// [SECTION] margins
+
+namespace {
+
+const uint32_t* rowOf(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch);
+}
+
+// Columns [x0, x1) of rows [y0, y1) of s as a surface of their own.
+SurfacePtr copyRect(const SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = y0; out && y < y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(out->pixels) + ptrdiff_t(y - y0) * out->pitch, rowOf(s, y) + x0,
+                    size_t(x1 - x0) * 4);
+    return out;
+}
+
+}  // namespace
+
+void keepVisible(std::vector<SurfacePtr>& bands, Raster& r) {
+    if (bands.empty() || std::any_of(bands.begin(), bands.end(), [](const SurfacePtr& b) {
+            return b->format->format != SDL_PIXELFORMAT_ARGB8888;
+        }))
+        return;  // art comes as ARGB; anything else is kept as it is
+    const int w = bands[0]->w;
+    // The rectangle [x0, x1) x [y0, y1) of pixels with any alpha, in the picture's rows.
+    int x0 = w, x1 = 0, y0 = -1, y1 = 0, top = 0;
+    uint32_t allAlpha = 0xff000000u;
+    for (const SurfacePtr& b : bands) {
+        for (int y = 0; y < b->h; ++y) {
+            const uint32_t* row = rowOf(b.get(), y);
+            int a = 0;
+            while (a < w && (row[a] >> 24) == 0) ++a;
+            if (a == w) {
+                allAlpha = 0;
+                continue;
+            }
+            int z = w;
+            while ((row[z - 1] >> 24) == 0) --z;
+            if (allAlpha)
+                for (int x = 0; x < w; ++x) allAlpha &= row[x];
+            x0 = std::min(x0, a);
+            x1 = std::max(x1, z);
+            if (y0 < 0) y0 = top + y;
+            y1 = top + y + 1;
+        }
+        top += b->h;
+    }
+    const int h = top;
+    if (y0 < 0) {  // nothing to see: one transparent pixel stands for it
+        x0 = y0 = 0;
+        x1 = y1 = 1;
+    }
+    r.left = x0;
+    r.top = y0;
+    r.opaque = allAlpha == 0xff000000u;
+    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return;
+    std::vector<SurfacePtr> kept;
+    top = 0;
+    for (SurfacePtr& b : bands) {
+        int from = std::max(y0 - top, 0), to = std::min(y1 - top, b->h);
+        top += b->h;
+        if (from >= to) continue;
+        if (x0 == 0 && x1 == w && from == 0 && to == b->h) {
+            kept.push_back(std::move(b));
+            continue;
+        }
+        SurfacePtr part = copyRect(b.get(), x0, from, x1, to);
+        if (!part) {  // as when the picture itself could not be made
+            r.error = std::string("cannot crop: ") + SDL_GetError();
+            bands.clear();
+            return;
+        }
+        kept.push_back(std::move(part));
+        b.reset();  // each band goes as soon as its part is out, so the copies never double the picture
+    }
+    bands = std::move(kept);
+    // The rectangle kept may still hold transparent pixels (round shapes, holes).
+    r.opaque = true;
+    for (const SurfacePtr& b : bands)
+        for (int y = 0; r.opaque && y < b->h; ++y) {
+            const uint32_t* row = rowOf(b.get(), y);
+            for (int x = 0; x < b->w; ++x)
+                if ((row[x] >> 24) != 0xff) {
+                    r.opaque = false;
+                    break;
+                }
+        }
+}
+
 void SurfaceFree::operator()(SDL_Surface* s) const {
     if (s) SDL_FreeSurface(s);
 }
@@ -375,6 +465,7 @@ uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
             bool timed = startupTimesOn();
             if (timed) startupMark("raster " + file + " " + std::to_string(w) + "x" + std::to_string(h));
             std::vector<SurfacePtr> bands = rasteriseArtBands(file, w, h, &r.error);
+            keepVisible(bands, r);
             if (!bands.empty()) {
                 r.surface = std::move(bands[0]);
                 r.lower.assign(std::make_move_iterator(bands.begin() + 1), std::make_move_iterator(bands.end()));
@@ -388,7 +479,7 @@ uint64_t ArtRasterPool::start(std::string file, int w, int h, int priority) {
 std::vector<ArtRasterPool::Result> ArtRasterPool::take() {
     std::vector<Result> out;
     for (auto& [ticket, r] : queue_.take()) {
-        out.push_back({ticket, r.surface.release(), {}, std::move(r.error)});
+        out.push_back({ticket, r.surface.release(), {}, std::move(r.error), r.left, r.top, r.opaque});
         for (SurfacePtr& band : r.lower) out.back().lower.push_back(band.release());
     }
     return out;

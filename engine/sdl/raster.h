@@ -38,7 +38,16 @@ struct Raster {
     SurfacePtr surface;
     std::vector<SurfacePtr> lower;  ///< a picture made in bands: the bands under surface, top to bottom
     std::string error;
+    /// Art: the surfaces hold the rectangle at (left, top) of the picture that has something to see.
+    int left = 0, top = 0;
+    bool opaque = false;  ///< art: every pixel kept is opaque
 };
+
+/// Cuts the transparent margins off a picture made as bands (top to bottom, as wide, ARGB): bands
+/// with nothing to see go, the others keep only the rows and columns of the rectangle that has any
+/// pixel not wholly transparent. Its corner goes into r's left and top, and whether every pixel kept
+/// is opaque into r's opaque; a picture with nothing to see at all keeps one transparent pixel.
+void keepVisible(std::vector<SurfacePtr>& bands, Raster& r);
 
 /// Rasterises art on a pool of workers (one work queue) without ever making the caller wait: start()
 /// queues a piece with a priority (lower first), take() hands over what is done. Pieces queued ahead
@@ -50,12 +59,15 @@ class ArtRasterPool {
 public:
     /// A large picture comes as its bands of rows (surface the top one, lower the others, top to
     /// bottom, each as wide and in the same format), never copied into one whole: each band can be
-    /// freed once it is in its texture, and the picture never takes twice its size in memory.
+    /// freed once it is in its texture, and the picture never takes twice its size in memory. Only
+    /// the part of the picture with something to see comes (see keepVisible).
     struct Result {
         uint64_t ticket = 0;
         SDL_Surface* surface = nullptr;     ///< owned by the caller after take() (free())
         std::vector<SDL_Surface*> lower;    ///< owned by the caller after take() (free())
         std::string error;
+        int left = 0, top = 0;  ///< where the bands lie in the picture
+        bool opaque = false;    ///< every pixel of the bands is opaque
         /// The picture's height: every band's rows.
         int height() const;
         /// Frees every band left.

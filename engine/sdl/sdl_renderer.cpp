@@ -50,21 +50,6 @@ char kOpaqueArt;
 
 bool isOpaqueArt(SDL_Texture* t) { return SDL_GetTextureUserData(t) == &kOpaqueArt; }
 
-// Whether every pixel of rows [from, from + rows) of s is opaque (a surface with no alpha is).
-bool rowsOpaque(const SDL_Surface* s, int from, int rows) {
-    const uint32_t amask = s->format->Amask;
-    if (amask == 0) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    for (int y = from; y < from + rows; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
-        uint32_t all = amask;
-        for (int x = 0; x < s->w; ++x) all &= row[x];
-        if (all != amask) return false;
-    }
-    return true;
-}
-
 void freeTexture(SDL_Texture*& t) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -120,7 +105,7 @@ void SdlRenderer::dropTextures() {
 }
 
 size_t SdlRenderer::textureBytes() const {
-    size_t bytes = art_.bytes();
+    size_t bytes = art_.heldBytes();
     for (const auto& [field, e] : texts_) bytes += pixelBytes(e.w, e.h);
     return bytes;
 }
@@ -715,12 +700,15 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
     file->pending.erase(p);
     tickets_.erase(t);
     r.free();
-    SDL_SetTextureBlendMode(u.texture, u.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (u.opaque) SDL_SetTextureUserData(u.texture, &kOpaqueArt), ++stats_.opaqueArt;
+    SDL_SetTextureBlendMode(u.texture, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (r.opaque) SDL_SetTextureUserData(u.texture, &kOpaqueArt), ++stats_.opaqueArt;
     ++stats_.artRasterised;
     if (file->evictedAt) ++stats_.artMadeAgain;
     uint64_t serial = ++serial_;
-    art_.add(*file, {u.texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale});
+    int keptW = 0, keptH = 0;
+    SDL_QueryTexture(u.texture, nullptr, nullptr, &keptW, &keptH);
+    art_.add(*file, {u.texture, piece.w, piece.h, piece.ahead ? 0 : frame_, serial, lb_.scale, r.left, r.top, keptW,
+                     keptH});
     u.texture = nullptr;
     if (piece.ahead) art_.keepAhead.insert(serial);
     return true;
@@ -737,7 +725,6 @@ bool SdlRenderer::uploadRows(Upload& u, size_t& room) {
         int rows = int(std::clamp<size_t>(room / rowBytes, 1, size_t(s->h - at)));
         SDL_Rect band{0, u.rows, s->w, rows};
         SDL_UpdateTexture(u.texture, &band, static_cast<const uint8_t*>(s->pixels) + size_t(at) * rowBytes, s->pitch);
-        u.opaque = u.opaque && rowsOpaque(s, at, rows);
         u.rows += rows;
         room -= std::min(room, size_t(rows) * rowBytes);
         uploadedNow_ += size_t(rows) * rowBytes;
@@ -810,6 +797,29 @@ void SdlRenderer::drawFill(const Fill& fill, const Transform& t, double alpha) {
     commands_.push_back(cmd);
 }
 
+// A draw of texture s in the picture's place c: where the part of the picture s holds lies in it,
+// at the scale c shows the picture at (1 for a texture of its own size, whose draw stays a plain
+// copy of the same pixels).
+SdlRenderer::Command SdlRenderer::aimAt(Command c, const ArtTexture& s) {
+    c.texture = s.texture;
+    c.serial = s.serial;
+    if (s.whole()) return c;
+    if (c.w == s.w && c.h == s.h) {
+        c.x += s.left;
+        c.y += s.top;
+        c.w = s.keptW;
+        c.h = s.keptH;
+        return c;
+    }
+    const double kx = double(c.w) / s.w, ky = double(c.h) / s.h;
+    const int x0 = toPixels(s.left * kx), y0 = toPixels(s.top * ky);
+    c.x += x0;
+    c.y += y0;
+    c.w = std::max(1, toPixels((s.left + s.keptW) * kx) - x0);
+    c.h = std::max(1, toPixels((s.top + s.keptH) * ky) - y0);
+    return c;
+}
+
 void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha) {
     Rect win = lb_.toWindow(t.apply(Rect{0, 0, image.boxWidth(), image.boxHeight()}));
     // The size is rounded on its own, not from rounded edges, so art moving by fractions of a
@@ -829,9 +839,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
     uint64_t place = rectKey(cmd.x, cmd.y, cmd.w, cmd.h);
     auto use = [&](ArtTexture& s) {
         s.lastUsed = frame_;
-        cmd.texture = s.texture;
-        cmd.serial = s.serial;
-        commands_.push_back(cmd);
+        commands_.push_back(aimAt(cmd, s));
         shownAt_.push_back({place, {&file, s.w, s.h}});
         ++pictures_;
     };
@@ -872,9 +880,7 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             if (s.w == was.w && s.h == was.h) {
                 ++stats_.heldDraws;
                 s.lastUsed = frame_;
-                cmd.texture = s.texture;
-                cmd.serial = s.serial;
-                commands_.push_back(cmd);
+                commands_.push_back(aimAt(cmd, s));
                 shownAt_.push_back({place, was});
                 return;
             }

@@ -207,9 +207,8 @@ private:
     struct Upload {
         ArtRasterPool::Result result;
         SDL_Texture* texture = nullptr;
-        int rows = 0;        // rows copied so far
-        int bandTop = 0;     // the row the band in result.surface starts at (the rows above are in)
-        bool opaque = true;  // every pixel of the rows copied so far is opaque
+        int rows = 0;     // rows copied so far
+        int bandTop = 0;  // the row the band in result.surface starts at (the rows above are in)
     };
     struct Shown {
         ArtFile* file;
@@ -247,6 +246,7 @@ private:
     bool drawOverLayer(const SDL_Rect& damage);
     bool makeLayer(const SDL_Rect& r, size_t under);
     void dropLayer();
+    static Command aimAt(Command c, const ArtTexture& s);
     bool uploadArt(Upload& upload, size_t& room);
     bool uploadRows(Upload& upload, size_t& room);
     size_t uploadRoom() const;

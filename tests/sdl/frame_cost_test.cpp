@@ -39,9 +39,11 @@ TEST_F(FrameCost, OpaqueArtIsCopiedYetFadesWhileArtToSeeThroughBlends) {
     Image green{"tests/sdl/fixtures/green.svg", 300, 300};
     Image leftHalf{"tests/sdl/fixtures/left-half.svg", 300, 300};        // red left, nothing right
     Image clearBottom{"tests/sdl/fixtures/clear-bottom.svg", 300, 300};  // green but its last tenth
+    Image framedHole{"tests/sdl/fixtures/framed-hole.svg", 300, 300};    // a magenta frame, a hole in it
     const std::vector<Placed> scene = {
         {&blue, 100, 100, 1}, {&leftHalf, 100, 100, 1},    {&green, 500, 100, 0.5},
-        {&blue, 100, 500, 1}, {&clearBottom, 100, 500, 1},
+        {&blue, 100, 500, 1}, {&clearBottom, 100, 500, 1}, {&blue, 500, 500, 1},
+        {&framedHole, 500, 500, 1},
     };
     auto frame = [&] {
         r.beginFrame(Letterbox::identity());
@@ -53,7 +55,9 @@ TEST_F(FrameCost, OpaqueArtIsCopiedYetFadesWhileArtToSeeThroughBlends) {
     for (int i = 0; i < 12 && (r.uploading() || !r.complete()); ++i) frame();
     frame();
     ASSERT_TRUE(r.complete());
-    EXPECT_EQ(r.stats().opaqueArt, 2u) << "blue and green; not the two with pixels to see through";
+    // The half and the nine tenths are all their textures hold (their transparent margins are not
+    // kept), so they copy too; the frame round its hole blends.
+    EXPECT_EQ(r.stats().opaqueArt, 4u) << "all but the frame with a hole to see through";
 
     struct Probe {
         int x, y;
@@ -65,6 +69,9 @@ TEST_F(FrameCost, OpaqueArtIsCopiedYetFadesWhileArtToSeeThroughBlends) {
         {350, 250, 0x0000ff, "the picture under it, through its empty half"},
         {250, 600, 0x00ff00, "a picture copied band by band"},
         {250, 790, 0x0000ff, "under it, through its last band, which has pixels to see through"},
+        {650, 650, 0x0000ff, "the picture under a frame, through its hole"},
+        {560, 560, 0xff00ff, "the frame"},
+        {520, 520, 0x0000ff, "the picture under a frame, round it"},
     };
     for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.rgb) << p.what;
     // Opaque art at half its alpha over the white stage.
