@@ -12,15 +12,18 @@ namespace {
 // x / 255 rounded down, exact for every x up to 65534 (every product of two bytes).
 inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// Two channels at once, each in 16 bits of x (0x00XX00YY times a byte): each divided by 255 as above.
+inline uint32_t div255Pair(uint32_t x) { return (x + 0x00010001u + (x >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu; }
+
 // Per channel, with sa = p * alpha / 255 for a source pixel of alpha p:
 //   out = c * sa / 255 + (255 - sa) * d / 255
-// and for the alpha channel c = 255, so out = sa + (255 - sa) * d / 255.
+// and for the alpha channel c = 255, so out = sa + (255 - sa) * d / 255. No sum passes 255, so the
+// channels of a pair never carry into each other.
 inline uint32_t blendPixel(uint32_t s, uint32_t d, uint32_t alpha, uint32_t keep) {
     const uint32_t sa = div255((s >> 24) * alpha), k = 255 - sa;
-    uint32_t out = (sa + div255(k * (d >> 24))) << 24;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= (div255((s >> shift & 255) * sa) + div255(k * (d >> shift & 255))) << shift;
-    return out & keep;
+    const uint32_t rb = div255Pair((s & 0x00ff00ffu) * sa) + div255Pair((d & 0x00ff00ffu) * k);
+    const uint32_t ag = div255Pair((0x00ff0000u | (s >> 8 & 0xffu)) * sa) + div255Pair((d >> 8 & 0x00ff00ffu) * k);
+    return (rb | ag << 8) & keep;
 }
 
 #if defined(__SSE2__)

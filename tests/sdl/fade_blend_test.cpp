@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -39,8 +40,9 @@ std::string firstDifference(const SDL_Surface* a, const SDL_Surface* b) {
 }
 
 // Every source alpha beside every colour byte over random ground, at every fade, into both formats
-// a software renderer draws into; the row is not a multiple of four pixels long, and has runs of
-// four and more pixels with nothing to see.
+// a software renderer draws into: whole rows (four pixels at a time where the processor allows, a
+// row not a multiple of four long, with runs of pixels with nothing to see) and strips of three
+// (a pixel at a time).
 TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
     const int w = 256 * 4 + 3;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -53,7 +55,12 @@ TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
             row[x] = alpha << 24 | (random() & 0xffffff);
         }
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    for (uint32_t format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    struct Case {
+        int strip;
+        uint32_t format;
+    };
+    for (auto [strip, format] : {Case{w, SDL_PIXELFORMAT_RGB888}, Case{w, SDL_PIXELFORMAT_ARGB8888},
+                                 Case{3, SDL_PIXELFORMAT_RGB888}, Case{3, SDL_PIXELFORMAT_ARGB8888}}) {
         SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, format);
         SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, format);
         ASSERT_TRUE(bySdl && ours) << SDL_GetError();
@@ -67,9 +74,12 @@ TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
                 }
             SDL_SetSurfaceAlphaMod(src, uint8_t(alpha));
             ASSERT_EQ(SDL_BlitSurface(src, nullptr, bySdl, nullptr), 0) << SDL_GetError();
-            blendFaded(static_cast<const uint8_t*>(src->pixels), src->pitch, static_cast<uint8_t*>(ours->pixels),
-                       ours->pitch, w, src->h, uint8_t(alpha), format == SDL_PIXELFORMAT_ARGB8888);
-            ASSERT_EQ(firstDifference(ours, bySdl), "") << SDL_GetPixelFormatName(format) << " at alpha " << alpha;
+            for (int x = 0; x < w; x += strip)
+                blendFaded(static_cast<const uint8_t*>(src->pixels) + x * 4, src->pitch,
+                           static_cast<uint8_t*>(ours->pixels) + x * 4, ours->pitch, std::min(strip, w - x), src->h,
+                           uint8_t(alpha), format == SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_EQ(firstDifference(ours, bySdl), "")
+                << SDL_GetPixelFormatName(format) << " at alpha " << alpha << ", strips of " << strip;
         }
         SDL_FreeSurface(bySdl);
         SDL_FreeSurface(ours);
