@@ -588,11 +588,11 @@ size_t SdlRenderer::uploadRoom() const {
 void SdlRenderer::takeArt() {
     // After a frame redrawn whole (a screen coming in, a fade), art made ahead waits for a turn that
     // draws nothing (see uploadSpare): copied in beside the next whole frame, it made that frame late.
-    // A frame that cannot be held back (nothing to stand in its place) takes everything.
-    bool aheadToo = !wholeLast_ || def_.holdIncompleteMs <= 0 || holdExpired_ || redraw_ || stats_.framesDrawn == 0;
+    // A frame that needs it is held, and the held turn copies it in. A frame that cannot be held back
+    // (nothing to stand in its place) takes everything.
+    bool aheadToo = !wholeLast_ || !canHold();
     // Finished pieces stay with the pool until the last ones are uploaded, so it can hold back the
     // art it makes ahead rather than pile it up here; but not behind art made ahead that waits.
-    aheadWaits_ = !aheadToo;
     std::vector<ArtRasterPool::Result> fresh;
     if (arrived_.empty() || !aheadToo) fresh = pool_.take();
     // In the order they were asked for, so what is traced does not depend on which worker was quicker.
@@ -619,23 +619,6 @@ void SdlRenderer::uploadArrived(size_t room, bool aheadToo) {
         else if (uploadArt(arrived_[i], room)) arrived_.erase(arrived_.begin() + long(i));
         else break;  // a band of it is in, and the room is used up
     }
-}
-
-// A picture whose art was made ahead and waits to be copied in (takeArt left it for a turn that draws
-// nothing): the frame is held for it rather than show what stood in its place before; the held turn
-// copies it in. True when it does so.
-bool SdlRenderer::holdForWaitingArt(ArtFile& file, int w, int h) {
-    if (!aheadWaits_) return false;
-    auto p = std::find_if(file.pending.begin(), file.pending.end(),
-                          [&](const PendingArt& x) { return x.w == w && x.h == h && x.ahead; });
-    if (p == file.pending.end() ||
-        std::none_of(arrived_.begin(), arrived_.end(), [&](const Upload& u) { return u.result.ticket == p->ticket; }))
-        return false;
-    p->ahead = false;  // wanted now: copied in by the next turn that has room, held or not
-    complete_ = false;
-    ++stats_.blankDraws;
-    ++blanks_;
-    return true;
 }
 
 bool SdlRenderer::madeAhead(const Upload& u) const {
@@ -857,7 +840,6 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
             nearestRatio = ratio;
         }
     }
-    if (holdForWaitingArt(file, tw, th)) return;
     complete_ = false;
     auto w = std::find_if(file.wanted.begin(), file.wanted.end(),
                           [&](const WantedSize& x) { return x.w == tw && x.h == th; });
@@ -871,22 +853,36 @@ void SdlRenderer::drawImage(const Image& image, const Transform& t, double alpha
         use(*nearest);
         return;
     }
-    // Nothing of this art is ready: the picture drawn here last frame stays in its place.
-    // The last picture drawn in a place is the one shown there.
-    auto before = std::find_if(shownBefore_.rbegin(), shownBefore_.rend(), [&](auto& p) { return p.first == place; });
-    if (before != shownBefore_.rend()) {
-        const Shown was = before->second;
-        for (auto& s : was.file->sizes)
-            if (s.w == was.w && s.h == was.h) {
-                ++stats_.heldDraws;
-                s.lastUsed = frame_;
-                commands_.push_back(aimAt(cmd, s));
-                shownAt_.push_back({place, was});
-                return;
-            }
-    }
+    if (standIn(cmd, place)) return;
     ++stats_.blankDraws;
     ++blanks_;
+}
+
+// Nothing of a picture's art is ready. A frame that can be held is held (the screen on show stands,
+// whole): the picture drawn in its place last frame may be the leaving screen's, and beside the new
+// screen's pictures it would show half of each. A frame that must be drawn keeps that picture in its
+// place (a turntable its previous view, a selection its previous picture): the last one drawn there.
+// Returns whether it did.
+bool SdlRenderer::standIn(const Command& cmd, uint64_t place) {
+    if (canHold()) return false;
+    auto before = std::find_if(shownBefore_.rbegin(), shownBefore_.rend(), [&](auto& p) { return p.first == place; });
+    if (before == shownBefore_.rend()) return false;
+    const Shown was = before->second;
+    for (auto& s : was.file->sizes)
+        if (s.w == was.w && s.h == was.h) {
+            ++stats_.heldDraws;
+            s.lastUsed = frame_;
+            commands_.push_back(aimAt(cmd, s));
+            shownAt_.push_back({place, was});
+            return true;
+        }
+    return false;
+}
+
+// Whether a frame not whole yet would be held back, the one on screen standing (see holdBack): a
+// hold is configured, something is on screen, the window kept its pixels and the moment is not over.
+bool SdlRenderer::canHold() const {
+    return def_.holdIncompleteMs > 0 && stats_.framesDrawn > 0 && !redraw_ && !holdExpired_;
 }
 
 // [SECTION] text

@@ -9,10 +9,12 @@
 // changes, with the same settling rule for size.
 //
 // Nothing waits for rasterising: art is made on a pool of workers and text on a thread of its own,
-// and a frame draws what is ready. Until a picture is ready its place shows, in this order, the same
-// art at another size, the picture drawn last frame in the same rectangle (a turntable keeps its
-// previous view, a selection its previous picture), or nothing. prepare() makes the art a screen can
-// show next ahead of need, on the same workers, after what is shown now.
+// and a frame draws what is ready. Until a picture is ready its place shows the same art at another
+// size; with none, a frame that can be held is held (holdIncompleteMs: the screen on show stands
+// until the new one is whole), and one that must be drawn shows the picture drawn last frame in the
+// same rectangle (a turntable keeps its previous view, a selection its previous picture), or nothing.
+// prepare() makes the art a screen can show next ahead of need, on the same workers, after what is
+// shown now.
 //
 // A frame is recorded first; endFrame() draws it only when it differs from the frame drawn last
 // (or the window asked for a redraw), so a still screen costs no drawing and no presenting. On a
@@ -253,7 +255,8 @@ private:
     void uploadArrived(size_t room, bool aheadToo);
     void uploadSpare();
     bool madeAhead(const Upload& upload) const;
-    bool holdForWaitingArt(ArtFile& file, int w, int h);
+    bool standIn(const Command& cmd, uint64_t place);
+    bool canHold() const;
     void dropUploads();
     void recordClip();
     bool visibleInClip(double x, double y, double w, double h) const;
@@ -276,7 +279,6 @@ private:
     bool deferredBefore_ = false;  // the frame before was held back only for that
     bool wholeLast_ = false;    // the last frame drawn was redrawn whole, not in a rectangle
     bool shownWhole_ = false;   // a frame with all its pictures and texts has been drawn
-    bool aheadWaits_ = false;   // this frame left art made ahead waiting for a turn that draws nothing
     size_t uploadedNow_ = 0;    // bytes copied into textures for this frame
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
     double holdingSince_ = 0;   // when the frames began to be held back

@@ -100,6 +100,37 @@ TEST_F(RendererAsync, AScreenAppearsWholeOrThePreviousOneStands) {
     EXPECT_EQ(r->stats().heldFrames, 1u);
 }
 
+// A new screen whose picture in the old one's place is not ready: the old screen's picture there does
+// not stand in beside the new screen's other pictures; the frame is held until the new one is whole.
+TEST_F(RendererAsync, ANewScreenNeverShowsTheOldOnesPictureInThePlaceOfOneNotReady) {
+    auto r = make(0, 60000);
+    Image blue{kBlue, 300, 300};
+    // Halves at (100, 100) and blue at (500, y): the old screen with blue at 100, the new with blue
+    // moved to 500 and green where the halves were (green not made yet).
+    auto screen = [&](const Image& first, double blueY) {
+        r->beginFrame(Letterbox::identity());
+        r->drawImage(first, Transform{100, 100, 1, 1}, 1);
+        r->drawImage(blue, Transform{500, blueY, 1, 1}, 1);
+        return r->endFrame();
+    };
+    screen(halves, 100);
+    r->finishWork();
+    ASSERT_TRUE(screen(halves, 100));
+    ASSERT_TRUE(r->complete());
+    auto next = [&] { return screen(green, 500); };
+    EXPECT_FALSE(next()) << "held, not drawn with the halves standing in for the green";
+    target.flush();
+    EXPECT_TRUE(r->held());
+    EXPECT_EQ(pixel(150, 200), 0xff0000u) << "the old screen stands";
+    EXPECT_EQ(pixel(650, 650), 0xffffffu) << "nothing of the new screen shows";
+    EXPECT_EQ(r->stats().heldDraws, 0u);
+    r->finishWork();
+    EXPECT_TRUE(next());
+    target.flush();
+    EXPECT_EQ(pixel(150, 200), 0x00ff00u);
+    EXPECT_EQ(pixel(650, 650), 0x0000ffu);
+}
+
 TEST_F(RendererAsync, AHeldScreenShowsWhatItHasOnceTheMomentIsOver) {
     auto r = make(0, 1);
     frame(*r, {});
