@@ -183,6 +183,7 @@ bool SdlRenderer::endFrame() {
     if (!damage) lastFirst_ = SIZE_MAX;
     wholeLast_ = !damage;
     shownWhole_ = shownWhole_ || complete_;
+    shownArt_ = shownArt_ || (complete_ && pictures_ > 0);
     ++stats_.framesDrawn;
     drawn_.swap(commands_);
     commands_.clear();
@@ -213,10 +214,10 @@ bool SdlRenderer::holdBack() {
     if (blanks_ == 0) {
         holdExpired_ = false;
         // The held screen's last art came in this frame: a turn that copied more than a little of it
-        // (half a frame's room, and at most an eighth of the window's pixels: a small window's whole
-        // frame costs little more) leaves the drawing to the next, taken at once, so no turn both
+        // (half a frame's room, and a sixteenth of the window's pixels at most: less than a looping
+        // character's next picture) leaves the drawing to the next, taken at once, so no turn both
         // uploads a screen and draws it.
-        size_t little = std::min(def_.uploadBytesPerFrame / 2, pixelBytes(lb_.windowWidth, lb_.windowHeight) / 8);
+        size_t little = std::min(def_.uploadBytesPerFrame / 2, pixelBytes(lb_.windowWidth, lb_.windowHeight) / 16);
         if (wasHeld && !deferredBefore_ && !redraw_ && uploadedNow_ > little) {
             held_ = drawNext_ = true;
             complete_ = false;  // not shown: the start-up watch and the art ahead wait for the next
@@ -580,9 +581,14 @@ void SdlRenderer::queueArt(ArtFile& file, int pw, int ph, int priority) {
 // not drawn, so its turn has room for more.
 size_t SdlRenderer::uploadRoom() const {
     size_t room = def_.uploadBytesPerFrame;
-    if (!held_) return std::min(room, pixelBytes(lb_.windowWidth, lb_.windowHeight) / 4);
+    size_t window = pixelBytes(lb_.windowWidth, lb_.windowHeight);
+    if (!held_) return std::min(room, window / 4);
     size_t factor = shownWhole_ ? kHeldUploadFactor : 2 * kHeldUploadFactor;
-    return room > SIZE_MAX / factor ? SIZE_MAX : room * factor;
+    room = room > SIZE_MAX / factor ? SIZE_MAX : room * factor;
+    // Once a screen with its art is on screen, a held turn copies half the window's pixels at most: a
+    // small window's whole frame costs little more. Before (start-up, nothing to answer yet), it
+    // takes all it can.
+    return shownArt_ ? std::min(room, window / 2) : room;
 }
 
 void SdlRenderer::takeArt() {

@@ -279,6 +279,7 @@ private:
     bool deferredBefore_ = false;  // the frame before was held back only for that
     bool wholeLast_ = false;    // the last frame drawn was redrawn whole, not in a rectangle
     bool shownWhole_ = false;   // a frame with all its pictures and texts has been drawn
+    bool shownArt_ = false;     // such a frame with at least one picture
     size_t uploadedNow_ = 0;    // bytes copied into textures for this frame
     bool holdExpired_ = false;  // held too long: frames are drawn as they are until one is whole
     double holdingSince_ = 0;   // when the frames began to be held back
