@@ -252,20 +252,37 @@ bool SdlRenderer::holdBack() {
 
 // Damage: on a target that keeps its pixels between frames (SDL's software renderer draws into the
 // window's own surface), a frame that differs from the last only in some pictures redraws just the
-// rectangle they cover, old and new places, with everything under and over it there.
+// rectangle they cover, old and new places, with everything under and over it there. A frame with as
+// many commands as the last is compared command by command; one that gained or lost some (a picture
+// or a text comes or goes) by what both frames begin and end with: the commands between, of both
+// frames, are what changed, and a clip among them changes all that follows it.
 std::optional<SDL_Rect> SdlRenderer::findDamage() const {
-    if (redraw_ || !keepsPixels_ || commands_.size() != drawn_.size()) return std::nullopt;
+    if (redraw_ || !keepsPixels_) return std::nullopt;
     SDL_Rect d{0, 0, 0, 0};
     auto add = [&](const Command& c) {
         SDL_Rect r{c.x, c.y, std::max(c.w, 0), std::max(c.h, 0)};
+        if (r.w == 0 || r.h == 0) return;
         if (d.w == 0 || d.h == 0) d = r;
         else SDL_UnionRect(&d, &r, &d);
     };
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        if (commands_[i] == drawn_[i]) continue;
-        if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) return std::nullopt;
-        add(commands_[i]);
-        add(drawn_[i]);
+    if (commands_.size() == drawn_.size()) {
+        for (size_t i = 0; i < commands_.size(); ++i) {
+            if (commands_[i] == drawn_[i]) continue;
+            if (commands_[i].kind != drawn_[i].kind || commands_[i].kind == Command::Kind::Clip) return std::nullopt;
+            add(commands_[i]);
+            add(drawn_[i]);
+        }
+    } else {
+        const size_t n = std::min(commands_.size(), drawn_.size());
+        size_t head = 0, tail = 0;
+        while (head < n && commands_[head] == drawn_[head]) ++head;
+        while (tail < n - head && commands_[commands_.size() - 1 - tail] == drawn_[drawn_.size() - 1 - tail]) ++tail;
+        for (const auto* frame : {&commands_, &drawn_})
+            for (size_t i = head; i < frame->size() - tail; ++i) {
+                const Command& c = (*frame)[i];
+                if (c.kind == Command::Kind::Clip) return std::nullopt;
+                add(c);
+            }
     }
     Rect a = lb_.stageArea();
     SDL_Rect area{int(a.x), int(a.y), int(a.w), int(a.h)};

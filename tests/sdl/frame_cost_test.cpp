@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/graphics.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -113,6 +114,70 @@ TEST_F(FrameCost, TextThatShowsNothingNeitherRedrawsAFrameNorWidensWhatItRedraws
     EXPECT_EQ(damage.h, 100);
 }
 
+// A frame that gains or loses a picture redraws only the rectangle of what came or went, with what
+// lies over it there, and shows what the same frame redrawn whole shows; a clip that comes or goes
+// with it changes what follows, and the frame is redrawn whole.
+TEST_F(FrameCost, APictureThatComesOrGoesRedrawsOnlyItsPlace) {
+    SdlRenderer r(target.renderer(), RendererDef{JT_SOURCE_DIR, {}});
+    const Fill ground{0xf0e0c0ff, 1080, 1920};
+    Image back{"tests/sdl/fixtures/halves.svg", 400, 400};
+    Image coming{"tests/sdl/fixtures/green.svg", 100, 100};
+    Image over{"tests/sdl/fixtures/blue.svg", 200, 200};
+    auto scene = [&](bool withComing, bool clipped) {
+        r.beginFrame(Letterbox::identity());
+        r.drawFill(ground, Transform{}, 1);
+        r.drawImage(back, Transform{100, 100, 1, 1}, 1);
+        if (clipped) r.pushClip(Rect{550, 650, 120, 120});
+        if (withComing) r.drawImage(coming, Transform{600, 700, 1, 1}, 1);
+        if (clipped) r.popClip();
+        r.drawImage(over, Transform{650, 750, 1, 1}, 0.5);  // half over the coming one, half-transparent
+        return r.endFrame();
+    };
+    for (int i = 0; i < 10 && (i < 2 || r.uploading() || !r.complete()); ++i) {
+        scene(true, false);
+        r.finishWork();
+    }
+    ASSERT_TRUE(r.complete());
+    ASSERT_FALSE(r.uploading());
+    auto pixels = [&] {
+        target.flush();
+        const SDL_Surface* s = target.surface();
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        return std::vector<uint8_t>(p, p + size_t(s->pitch) * s->h);
+    };
+    struct Scene {
+        bool coming, clipped;
+    };
+    struct Case {
+        const char* what;
+        Scene from, to;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a picture goes from between two others", {true, false}, {false, false}, false},
+        {"it comes back", {false, false}, {true, false}, false},
+        {"it comes in a clip of its own", {false, false}, {true, true}, true},
+        {"it goes with its clip", {true, true}, {false, false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene(c.from.coming, c.from.clipped);
+        ASSERT_TRUE(scene(c.to.coming, c.to.clipped));
+        SDL_Rect damage{};
+        EXPECT_EQ(r.lastDamage(&damage), !c.whole);
+        if (!c.whole) {
+            EXPECT_EQ(damage.x, 600);
+            EXPECT_EQ(damage.y, 700);
+            EXPECT_EQ(damage.w, 100);
+            EXPECT_EQ(damage.h, 100);
+        }
+        std::vector<uint8_t> drawn = pixels();
+        r.invalidate();
+        ASSERT_TRUE(scene(c.to.coming, c.to.clipped));
+        EXPECT_TRUE(drawn == pixels()) << "what the frame redrawn whole shows";
+    }
+}
+
 TEST_F(FrameCost, ArtMadeAheadIsCopiedInOnlyInTurnsThatDrawNoWholeFrame) {
     RendererDef def{JT_SOURCE_DIR, {}};
     def.holdIncompleteMs = 60000;
@@ -127,18 +192,21 @@ TEST_F(FrameCost, ArtMadeAheadIsCopiedInOnlyInTurnsThatDrawNoWholeFrame) {
         u.distance = 1;
         return std::vector<ArtUse>{u};
     };
-    // Each frame draws its pictures side by side from x = 100; a frame with another count of
-    // pictures than the last is redrawn whole.
+    // Each frame draws its pictures side by side from x = 100 over a ground whose colour goes with
+    // their count: a frame with another count of pictures than the last is redrawn whole.
+    const Fill grounds[3] = {{0xf0f0f0ff, 1080, 1920}, {0xe0e0e0ff, 1080, 1920}, {0xd0d0d0ff, 1080, 1920}};
     auto frame = [&](std::initializer_list<const Image*> images) {
         r.beginFrame(Letterbox::identity());
+        r.drawFill(grounds[images.size() % 3], Transform{}, 1);
         double x = 100;
         for (const Image* i : images) r.drawImage(*i, Transform{x, 100, 1, 1}, 1), x += 400;
         return r.endFrame();
     };
     frame({&blue});
     r.finishWork();
-    ASSERT_TRUE(frame({&blue}));
+    frame({&blue});
     ASSERT_TRUE(r.complete());
+    ASSERT_TRUE(frame({}));
 
     r.prepare(ahead(green));
     r.finishWork();

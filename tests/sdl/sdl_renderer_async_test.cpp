@@ -296,9 +296,10 @@ TEST_F(RendererAsync, AFrameWhereOnePictureChangesIsRedrawnOnlyThereAndRight) {
         r->finishWork();
     };
     draw(100);
-    draw(100);  // the art is in: a whole frame
+    draw(100);  // the art is in
+    uint64_t partial = r->stats().partialFrames;
     draw(500);  // only the small picture moved
-    EXPECT_EQ(r->stats().partialFrames, 1u);
+    EXPECT_EQ(r->stats().partialFrames - partial, 1u);
     EXPECT_EQ(pixel(150, 200), 0xff0000u) << "the unchanged picture is still there";
     EXPECT_EQ(pixel(550, 650), 0x00ff00u) << "the moved one in its new place";
     EXPECT_EQ(pixel(150, 650), 0xffffffu) << "and not in its old one";
