@@ -26,8 +26,9 @@
 // and the screen and model views of the biggest model scrubbed (model.txt); see writeScene.
 // With JT_BENCH_VERBOSE=MS the bench writes each step to stderr, and each frame that took over MS
 // milliseconds, or as much of the main thread's CPU since the last (20 when MS is not a number), with
-// its parts and when it began on SDL's performance clock (CLOCK_MONOTONIC_RAW: `perf record -k
-// CLOCK_MONOTONIC_RAW` and `perf report --time` find it).
+// its parts (the present's share of the window; held: not drawn, the screen before stood) and when it
+// began on SDL's performance clock (CLOCK_MONOTONIC_RAW: `perf record -k CLOCK_MONOTONIC_RAW` and
+// `perf report --time` find it); and for each screen entered, the worst frame of its entering.
 // The window takes the largest stage-shaped size the screen allows: run it on an X server of
 // 1280 x 960 for 540 x 960, of 1920 x 1920 for 1080 x 1920. Assets from JT_ASSETS_DIR or argv.
 
@@ -601,6 +602,9 @@ struct EnterStats {
             ++w.screens;
             if (segmentWorst > w.ms) w.ms = segmentWorst, w.where = label;
             w.cpuMs = std::max(w.cpuMs, segmentWorstCpu);
+            if (std::getenv("JT_BENCH_VERBOSE"))
+                std::fprintf(stderr, "  entered %s %s: worst %.2f ms (cpu %.2f)\n", kKindNames[int(k)], label.c_str(),
+                             segmentWorst, segmentWorstCpu);
             if (dumpDir() && (k == Kind::Panel || k == Kind::Page || k == Kind::Quiz))
                 writeScene(std::string(dumpDir()) + "/enter-" + kKindNames[int(k)] + "-" + std::to_string(dumped++) +
                                ".txt",
@@ -770,8 +774,14 @@ int main(int argc, char** argv) {
         lastTextureBytes = f.textureBytes;
         texturePeak = std::max(texturePeak, double(f.textureBytes));
         if (driver.verbose && (f.workMs > driver.verboseMs || turnCpu > driver.verboseMs))
-            std::fprintf(stderr, "  frame %.1f ms (cpu %.1f): events %.1f (audio %.1f), turn %.1f, draw %.1f, at %.6f s\n",
-                         f.workMs, turnCpu, f.eventsMs, f.audioMs, f.turnMs, f.drawMs, monotonicS() - f.workMs / 1000);
+            std::fprintf(stderr,
+                         "  frame %.1f ms (cpu %.1f): events %.1f (audio %.1f), turn %.1f, draw %.1f, present %.1f "
+                         "(%.0f%% of the window)%s, at %.6f s\n",
+                         f.workMs, turnCpu, f.eventsMs, f.audioMs, f.turnMs, f.drawMs,
+                         f.workMs - f.eventsMs - f.turnMs - f.drawMs,
+                         100.0 * double(f.presentedPixels) /
+                             std::max(1.0, double(f.letterbox.windowWidth) * f.letterbox.windowHeight),
+                         f.held ? ", held" : "", monotonicS() - f.workMs / 1000);
         if (mode == "scrub" && driver.round > 0) {
             scrubFrame(stage, f);
             return;
