@@ -687,6 +687,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
         traceOnce(file->path, "art: " + why);
         return true;
     }
+    if (!u.texture) budget_.makeRoom(art_, frame_, lb_, pixelBytes(p->w, p->h));
     if (!u.texture)
         // On the software renderer a streaming texture is the same surface as a static one, and its
         // pixels can be read: faded art is blended from them (fade_blend.h).

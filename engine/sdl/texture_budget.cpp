@@ -41,7 +41,16 @@ void TextureBudget::releaseOldSizes(ArtCache& cache, uint64_t frame, double scal
 
 void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const {
     if (frame % kOldSizeWalkFrames == 0) releaseOldSizes(cache, frame, letterbox.scale);
+    release(cache, frame, bytes(letterbox), frame);
+}
+
+void TextureBudget::makeRoom(ArtCache& cache, uint64_t frame, const Letterbox& letterbox, size_t incoming) const {
     size_t budget = bytes(letterbox);
+    release(cache, frame, budget > incoming ? budget - incoming : 0, frame > 0 ? frame - 1 : 0);
+}
+
+// Releases art until the cache holds at most budget bytes, never what was shown from frame keptSince on.
+void TextureBudget::release(ArtCache& cache, uint64_t frame, size_t budget, uint64_t keptSince) const {
     if (cache.bytes() <= budget) return;
     // Oldest first, never what this frame shows or what is prepared for the next screen. Pictures
     // shown in the last few seconds stay over the budget while they fit in half of it: a frame-by-frame
@@ -56,7 +65,7 @@ void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& lette
     size_t recentBytes = 0;
     for (auto& [path, file] : cache.files())
         for (const ArtTexture& s : file.sizes) {
-            if (s.lastUsed == frame || cache.keepAhead.count(s.serial)) continue;
+            if (s.lastUsed >= keptSince || cache.keepAhead.count(s.serial)) continue;
             size_t b = pixelBytes(s.w, s.h);
             if (frame - s.lastUsed < kRecentFrames) recentBytes += b;
             candidates.push_back({&file, s.serial, s.lastUsed, b});

@@ -26,12 +26,17 @@ public:
     /// size has replaced on screen; then releases art over the budget, oldest first, except what was
     /// shown now or prepared ahead, and what was shown lately while it fits in half the budget.
     void trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const;
+    /// Before a texture of a picture of `incoming` bytes is made: releases what trim() would once it
+    /// is in, so the art over the budget never adds to the new texture; never art shown in this
+    /// frame or the one before (a frame being recorded may not have drawn its pictures yet).
+    void makeRoom(ArtCache& cache, uint64_t frame, const Letterbox& letterbox, size_t incoming) const;
     /// Bytes left for art ahead beside the art the frame showed (shownBytes, made or on its way) and
     /// the art shown lately, which the budget keeps.
     size_t roomAhead(const ArtCache& cache, uint64_t frame, size_t shownBytes, const Letterbox& letterbox) const;
 
 private:
     void releaseOldSizes(ArtCache& cache, uint64_t frame, double scale) const;
+    void release(ArtCache& cache, uint64_t frame, size_t budget, uint64_t keptSince) const;
     size_t given_;
 };
 

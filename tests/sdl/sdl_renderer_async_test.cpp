@@ -373,6 +373,30 @@ TEST_F(RendererAsync, TexturesStayInTheBudgetBeyondWhatIsOnScreen) {
     EXPECT_TRUE(r->complete());
 }
 
+// The memory a pupil's machine needs is the most held at any moment: a new texture is made only
+// once the old art it puts over the budget is gone, not beside it until the frame is over.
+TEST_F(RendererAsync, ANewTextureIsMadeOnlyOnceTheArtItPutsOverTheBudgetIsReleased) {
+    const size_t one = size_t(300) * 300 * 4;
+    auto r = make(2 * one);
+    Image a{kHalves, 300, 300}, b{kGreen, 300, 300}, c{kBlue, 300, 300};
+    for (const Image* i : {&a, &b}) {
+        frame(*r, {i});
+        r->finishWork();
+        frame(*r, {i});
+    }
+    for (int i = 0; i < 100; ++i) frame(*r, {&b});  // a not shown for a while: the first to go
+    frame(*r, {&c});                                 // b stands in c's place while c is made
+    r->finishWork();
+    ASSERT_EQ(r->textureBytes(), 2 * one);
+    r->beginFrame(Letterbox::identity());  // c is copied in
+    EXPECT_EQ(r->textureBytes(), 2 * one) << "a was released before c's texture was made";
+    r->drawImage(c, Transform{100, 100, 1, 1}, 1);
+    EXPECT_TRUE(r->endFrame());
+    target.flush();
+    EXPECT_EQ(pixel(150, 200), 0x0000ffu);
+    EXPECT_EQ(r->stats().blankDraws, 1u) << "only a's first frame had nothing to show";
+}
+
 TEST_F(RendererAsync, ArtShownLatelyStaysOverTheBudgetOnlyWhileItFitsInHalfOfIt) {
     const size_t one = size_t(300) * 300 * 4;
     auto r = make(5 * one / 2);
