@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 
 #include "engine/clip.h"
 #include "engine/display_object.h"
@@ -41,12 +43,36 @@ constexpr size_t kAheadCap = 20000;
 // What a tap or a script must do to show: a hidden picture, a frame the playhead would not reach.
 constexpr int kJump = 4;
 
+// Finds the pictures (and, when asked, the texts) that placements and hidden images may show. It walks
+// in one order, stopping at kAheadCap pictures; with a Pick it keeps only the pictures the pick takes,
+// and walks no placed symbol whose pictures would all be farther than the pick's farthest.
 struct AheadWalk {
-    std::vector<ArtUse>& out;
-    std::vector<TextUse>* texts = nullptr;  // also the texts placements would show, this near
-    int textDistance = 0;
+    // Which pictures are kept: all of them nearer than `distance`, and the first `atDistance` of those
+    // at `distance` (in the walk's order). With `prune`, a placed symbol is not walked when no picture
+    // as far as it is would be kept (its own pictures are at least as far).
+    struct Pick {
+        int distance = std::numeric_limits<int>::max();
+        size_t atDistance = std::numeric_limits<size_t>::max();
+        bool prune = false;
+    };
 
-    bool full() const { return out.size() >= kAheadCap; }
+    std::vector<ArtUse>* out = nullptr;        // the pictures kept, or null: only counted
+    std::vector<size_t>* counts = nullptr;     // pictures met at each distance (the last: that far or farther)
+    std::vector<TextUse>* texts = nullptr;     // also the texts placements would show, this near
+    int textDistance = 0;
+    Pick pick;
+    size_t met = 0;  // pictures met so far
+
+    bool full() const { return met >= kAheadCap; }
+    bool keeps(int distance) const { return distance < pick.distance || (distance == pick.distance && pick.atDistance > 0); }
+
+    void use(const std::string& path, const Transform& t, double w, double h, int distance) {
+        ++met;
+        if (counts) ++(*counts)[std::min(size_t(std::max(distance, 0)), counts->size() - 1)];
+        if (!out || !keeps(distance)) return;
+        if (distance == pick.distance) --pick.atDistance;
+        out->push_back({path, t, w, h, distance});
+    }
 
     // The placements of a timeline that have no instance now, posed as they would enter. instance is the
     // clip playing it (null for a symbol not made yet, which would start at frame 1).
@@ -63,17 +89,23 @@ struct AheadWalk {
                 // takes a jump (a tap, a script), which counts as kJump on top of the frames between.
                 int away = pl.holds(now) ? 0 : std::min(std::abs(pl.from - now), std::abs(pl.to - now));
                 bool byItself = playing && pl.from > now;
-                Keyframe k = pl.at(pl.holds(now) ? now : (now < pl.from ? pl.from : pl.to));
-                Transform t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
+                int frame = pl.holds(now) ? now : (now < pl.from ? pl.from : pl.to);
                 int distance = base + away + (byItself || pl.holds(now) ? 0 : kJump);
                 // The frame the playhead was said to jump to comes first, posed as it will enter.
                 if (expected && !pl.holds(now) && pl.holds(expected)) {
-                    k = pl.at(expected);
-                    t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
+                    frame = expected;
                     distance = base + 1;
                 }
-                if (!pl.art.empty()) out.push_back({pl.art, t, pl.artWidth, pl.artHeight, distance});
-                else if (pl.placedTimeline) {
+                const bool wanted = !pl.art.empty() ? out && keeps(distance) : !pick.prune || keeps(distance);
+                Transform t;
+                if (wanted && (out || texts)) {
+                    Keyframe k = pl.at(frame);
+                    t = Transform{k.x, k.y, k.scaleX, k.scaleY}.then(toStage);
+                }
+                if (!pl.art.empty()) {
+                    use(pl.art, t, pl.artWidth, pl.artHeight, distance);
+                } else if (pl.placedTimeline) {
+                    if (!wanted) continue;
                     if (auto placed = pl.placedTimeline()) timeline(*placed, t, nullptr, distance, depth + 1);
                 } else if (texts && distance <= textDistance && pl.create) {
                     std::shared_ptr<DisplayObject> made = pl.create();
@@ -95,7 +127,7 @@ struct AheadWalk {
         bool drawn = shown && o.visible() && o.alpha() > 0;
         if (o.kind() == DisplayObject::Kind::Image && !drawn) {
             const auto& img = static_cast<const Image&>(o);
-            out.push_back({img.path(), t, img.boxWidth(), img.boxHeight(), kJump});
+            use(img.path(), t, img.boxWidth(), img.boxHeight(), kJump);
         }
         if (o.kind() == DisplayObject::Kind::Clip) {
             const auto& clip = static_cast<const Clip&>(o);
@@ -105,30 +137,54 @@ struct AheadWalk {
     }
 };
 
+// Distances counted one by one up to this; farther ones together.
+constexpr size_t kCountedDistances = 1024;
+
+// The pictures ahead that walkAll meets, nearest first (in the walk's order where as near), at most
+// limit. A first walk only counts the pictures at each distance, which tells which the limit keeps; the
+// second keeps just those, and need not walk what lies only farther.
+std::vector<ArtUse> collectAhead(const std::function<void(AheadWalk&)>& walkAll, size_t limit) {
+    std::vector<size_t> counts(kCountedDistances, 0);
+    AheadWalk count;
+    count.counts = &counts;
+    walkAll(count);
+    AheadWalk keep;
+    if (count.met > limit) {
+        size_t d = 0, kept = 0;
+        while (kept + counts[d] <= limit) kept += counts[d++];
+        // Where the limit falls among the farthest, counted together, every picture is kept and sorted.
+        // A walk cut short at kAheadCap must meet the same pictures again to stop where it stopped.
+        if (d + 1 < counts.size()) keep.pick = {int(d), limit - kept, !count.full()};
+    }
+    std::vector<ArtUse> out;
+    out.reserve(std::min(limit, count.met));
+    keep.out = &out;
+    walkAll(keep);
+    std::stable_sort(out.begin(), out.end(), [](const ArtUse& a, const ArtUse& b) { return a.distance < b.distance; });
+    if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
 }  // namespace
 
 std::vector<ArtUse> collectArtAhead(const DisplayObject& root, size_t limit) {
-    std::vector<ArtUse> out;
-    AheadWalk walk{out};
-    for (size_t i = 0; i < root.childCount(); ++i) walk.tree(*root.childAt(i), Transform{}, true, 0);
-    std::stable_sort(out.begin(), out.end(), [](const ArtUse& a, const ArtUse& b) { return a.distance < b.distance; });
-    if (out.size() > limit) out.resize(limit);
-    return out;
+    return collectAhead(
+        [&](AheadWalk& walk) {
+            for (size_t i = 0; i < root.childCount(); ++i) walk.tree(*root.childAt(i), Transform{}, true, 0);
+        },
+        limit);
 }
 
 std::vector<ArtUse> collectArtAheadOf(const DisplayObject& object, size_t limit) {
-    std::vector<ArtUse> out;
-    AheadWalk walk{out};
-    walk.tree(object, object.parent() ? object.parent()->stageTransform() : Transform{}, true, 0);
-    std::stable_sort(out.begin(), out.end(), [](const ArtUse& a, const ArtUse& b) { return a.distance < b.distance; });
-    if (out.size() > limit) out.resize(limit);
-    return out;
+    const Transform toStage = object.parent() ? object.parent()->stageTransform() : Transform{};
+    return collectAhead([&](AheadWalk& walk) { walk.tree(object, toStage, true, 0); }, limit);
 }
 
 std::vector<TextUse> collectTextsAhead(const DisplayObject& root, int maxDistance) {
-    std::vector<ArtUse> art;
     std::vector<TextUse> out;
-    AheadWalk walk{art, &out, maxDistance};
+    AheadWalk walk;
+    walk.texts = &out;
+    walk.textDistance = maxDistance;
     for (size_t i = 0; i < root.childCount(); ++i) walk.tree(*root.childAt(i), Transform{}, true, 0);
     return out;
 }

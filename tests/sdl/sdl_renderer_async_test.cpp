@@ -564,6 +564,36 @@ TEST_F(LessonAhead, HomePreparesTheMenusItLeadsTo) {
     EXPECT_FALSE(has("art/bg/home.svg")) << "shown now, not ahead";
 }
 
+// A limit keeps the nearest pictures, those as near in the order the tree is walked: what a walk of
+// everything sorted by distance begins with, whatever the limit, on the home and on an organ panel.
+TEST_F(LessonAhead, ALimitKeepsWhatTheWholeListBeginsWith) {
+    startHome();
+    for (const char* screen : {"home", "panel"}) {
+        SCOPED_TRACE(screen);
+        if (std::string(screen) == "panel") {
+            tap("pageHome.btnHomeAI");
+            frames(25);
+            tap("pageAI.btnMata");
+            frames(30);
+            ASSERT_EQ(section(), "AIPlMata");
+        }
+        const std::vector<ArtUse> all = collectArtAhead(host.stage(), SIZE_MAX);
+        ASSERT_GT(all.size(), 100u);
+        ASSERT_TRUE(std::is_sorted(all.begin(), all.end(), [](auto& a, auto& b) { return a.distance < b.distance; }));
+        for (size_t limit : {size_t(1), size_t(7), size_t(100), all.size() / 2, all.size() - 1, all.size()}) {
+            std::vector<ArtUse> kept = collectArtAhead(host.stage(), limit);
+            ASSERT_EQ(kept.size(), limit);
+            for (size_t i = 0; i < limit; ++i) {
+                const ArtUse &a = kept[i], &b = all[i];
+                ASSERT_TRUE(a.path == b.path && a.distance == b.distance && a.toStage.tx == b.toStage.tx &&
+                            a.toStage.ty == b.toStage.ty && a.toStage.sx == b.toStage.sx && a.w == b.w)
+                    << "limit " << limit << ", picture " << i << ": " << a.path << " at " << a.distance << " against "
+                    << b.path << " at " << b.distance;
+            }
+        }
+    }
+}
+
 TEST_F(LessonAhead, AMenuChoicePutsTheScreenItLeadsToFirstWhileTheMenuPlaysOut) {
     startHome();
     tap("pageHome.btnHomeAI");
