@@ -614,7 +614,12 @@ struct LibraryReader {
         placed.symbols.push_back({&w.src, n, it->second, pl.name});
         Library* raw = &lib;
         pl.create = [raw, symbol, common] { return common.apply(raw->make(symbol)); };
-        pl.placedTimeline = [raw, symbol] { return raw->timelineOf(symbol); };
+        // Found by name once: the art ahead asks for it each time it looks at what lies ahead.
+        pl.placedTimeline = [raw, symbol, found = std::weak_ptr<const Timeline>()]() mutable {
+            std::shared_ptr<const Timeline> t = found.lock();
+            if (!t) found = t = raw->timelineOf(symbol);
+            return t;
+        };
         return true;
     }
 
