@@ -1,8 +1,7 @@
 // A faded picture's cost on the software renderer's path: 1080 x 1100 pixels of art (a quiz's cards
 // and options: a quarter with nothing to see, half opaque, a quarter soft) over an XRGB8888 window
-// surface, blended at alpha 148 by SDL's blitter and by our own loop (fade_blend.h), beside SDL's
-// blit of the same art at full alpha (what a settled frame pays) and an opaque picture of the
-// window's size faded (a background fading in).
+// surface, blended at alpha 148 and at full alpha by SDL's blitter and by our own loops
+// (fade_blend.h), and an opaque picture of the window's size faded (a background fading in).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -50,9 +49,12 @@ void ours(benchmark::State& state, bool opaque) {
     Surfaces s(1080, opaque ? 1920 : 1100, opaque);
     const int top = opaque ? 0 : 400;
     for (auto _ : state) {
-        jt::sdl::blendFaded(static_cast<const uint8_t*>(s.art->pixels), s.art->pitch,
-                            static_cast<uint8_t*>(s.window->pixels) + top * s.window->pitch, s.window->pitch,
-                            s.art->w, s.art->h, uint8_t(state.range(0)), false);
+        const auto* from = static_cast<const uint8_t*>(s.art->pixels);
+        auto* to = static_cast<uint8_t*>(s.window->pixels) + top * s.window->pitch;
+        if (state.range(0) == 255) jt::sdl::blendOver(from, s.art->pitch, to, s.window->pitch, s.art->w, s.art->h);
+        else
+            jt::sdl::blendFaded(from, s.art->pitch, to, s.window->pitch, s.art->w, s.art->h, uint8_t(state.range(0)),
+                                false);
         benchmark::DoNotOptimize(s.window->pixels);
     }
 }
@@ -65,7 +67,7 @@ void WindowPictureByOurLoop(benchmark::State& state) { ours(state, true); }
 }  // namespace
 
 BENCHMARK(CardsBySdl)->Arg(148)->Arg(255)->Unit(benchmark::kMillisecond);
-BENCHMARK(CardsByOurLoop)->Arg(148)->Unit(benchmark::kMillisecond);
+BENCHMARK(CardsByOurLoop)->Arg(148)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowPictureBySdl)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowPictureByOurLoop)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

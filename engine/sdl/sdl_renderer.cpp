@@ -325,8 +325,8 @@ void SdlRenderer::clearTarget(const std::optional<SDL_Rect>& damage) {
 // what meets it; moved by (-dx, -dy) (into a layer whose corner is at dx, dy).
 void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t from, size_t to, int dx, int dy) {
     to = std::min(to, commands_.size());
-    SDL_Surface* fades = nullptr;  // where faded art is blended by our own loop, once one is drawn
-    bool fadesLooked = false;
+    SDL_Surface* own = nullptr;  // where art is blended by our own loop, once a picture is drawn
+    bool ownLooked = false;
     SDL_Rect clipNow{0, 0, 0, 0};
     if (!SDL_RenderIsClipEnabled(target_)) clipNow = {0, 0, INT_MAX / 2, INT_MAX / 2};
     else SDL_RenderGetClipRect(target_, &clipNow);
@@ -364,19 +364,19 @@ void SdlRenderer::playCommands(const std::optional<SDL_Rect>& damage, size_t fro
                 // Opaque art fading in or out still blends.
                 if (isOpaqueArt(c.texture))
                     SDL_SetTextureBlendMode(c.texture, c.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                if (c.alpha < 255 && !std::exchange(fadesLooked, true)) fades = fadeTarget();
-                if (c.alpha < 255 && fades && blendFade(c, dst, clipNow, fades)) continue;
+                if (!std::exchange(ownLooked, true)) own = blendTarget();
+                if (own && blendByOurLoop(c, dst, clipNow, own)) continue;
                 SDL_RenderCopy(target_, c.texture, nullptr, &dst);
                 continue;
         }
     }
 }
 
-// The surface faded art may be blended into by our own loop now, or null: the software renderer's
+// The surface art may be blended into by our own loop now, or null: the software renderer's
 // own pixels (its window's surface, or the one it was made on), drawn to directly (no target
 // texture, no viewport or scale of SDL's), in a format the loop knows.
-SDL_Surface* SdlRenderer::fadeTarget() const {
-    if (!keepsPixels_ || !def_.blendFades || SDL_GetRenderTarget(target_)) return nullptr;
+SDL_Surface* SdlRenderer::blendTarget() const {
+    if (!keepsPixels_ || !def_.ownBlending || SDL_GetRenderTarget(target_)) return nullptr;
     SDL_Surface* s = def_.surface;
     if (!s) {
         SDL_Window* window = SDL_RenderGetWindow(target_);
@@ -396,10 +396,10 @@ SDL_Surface* SdlRenderer::fadeTarget() const {
     return s;
 }
 
-// Draws a faded picture into the target's pixels with our own loop, where it gives SDL's pixels:
-// art with straight alpha, drawn unscaled with blending and no colour modulation, in what of dst
-// lies inside clip and the surface. False leaves it to SDL.
-bool SdlRenderer::blendFade(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into) {
+// Draws a picture into the target's pixels with our own loop, faded or not, where it gives SDL's
+// pixels: art or text with straight alpha, drawn unscaled with blending and no colour modulation, in
+// what of dst lies inside clip and the surface. False leaves it to SDL (opaque art is copied by it).
+bool SdlRenderer::blendByOurLoop(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into) {
     uint32_t format = 0;
     int access = 0, w = 0, h = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -420,9 +420,14 @@ bool SdlRenderer::blendFade(const Command& c, const SDL_Rect& dst, const SDL_Rec
     if (SDL_LockTexture(c.texture, nullptr, &pixels, &pitch) != 0) return false;
     const auto* src = static_cast<const uint8_t*>(pixels) + std::ptrdiff_t(part.y - dst.y) * pitch + (part.x - dst.x) * 4;
     auto* out = static_cast<uint8_t*>(into->pixels) + std::ptrdiff_t(part.y) * into->pitch + part.x * 4;
-    blendFaded(src, pitch, out, into->pitch, part.w, part.h, c.alpha, into->format->Amask != 0);
+    if (c.alpha == 255) {
+        blendOver(src, pitch, out, into->pitch, part.w, part.h);
+        ++stats_.blendedOver;
+    } else {
+        blendFaded(src, pitch, out, into->pitch, part.w, part.h, c.alpha, into->format->Amask != 0);
+        ++stats_.fadesBlended;
+    }
     SDL_UnlockTexture(c.texture);
-    ++stats_.fadesBlended;
     return true;
 }
 

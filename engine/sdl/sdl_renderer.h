@@ -63,11 +63,11 @@ struct RendererDef {
     /// the frame on screen stands until the new one is whole (0: never held). The very first frame is
     /// drawn plain instead (fills only), never with part of its art.
     double holdIncompleteMs = 0;
-    /// On the software renderer, art drawn at an alpha below 255 is blended by our own loop
-    /// (fade_blend.h: the same pixels as SDL's, in a third of the time); false: by SDL.
-    bool blendFades = true;
+    /// On the software renderer, art and text to see through are blended by our own loops
+    /// (fade_blend.h: the same pixels as SDL's, in a third of its time); false: by SDL.
+    bool ownBlending = true;
     /// The surface a software renderer made by SDL_CreateSoftwareRenderer draws into (a window's
-    /// renderer finds its own); without it such a renderer leaves fades to SDL.
+    /// renderer finds its own); without it such a renderer leaves blending to SDL.
     SDL_Surface* surface = nullptr;
 };
 
@@ -90,6 +90,7 @@ struct RendererStats {
     uint64_t layerFrames = 0;     ///< frames drawn as such a layer plus what changed above it
     uint64_t opaqueArt = 0;       ///< art textures with no pixel to see through, copied, not blended
     uint64_t fadesBlended = 0;    ///< pictures drawn at an alpha below 255 by our own loop, not SDL's
+    uint64_t blendedOver = 0;     ///< pictures to see through drawn at full alpha by our own loop, not SDL's
     uint64_t texturesReset = 0;   ///< times every texture was forgotten (dropTextures)
 };
 
@@ -242,8 +243,8 @@ private:
     void clearTarget(const std::optional<SDL_Rect>& damage);
     void playCommands(const std::optional<SDL_Rect>& damage, size_t from = 0, size_t to = SIZE_MAX, int dx = 0,
                       int dy = 0);
-    SDL_Surface* fadeTarget() const;
-    bool blendFade(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into);
+    SDL_Surface* blendTarget() const;
+    bool blendByOurLoop(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into);
     size_t firstChange() const;
     bool drawOverLayer(const SDL_Rect& damage);
     bool makeLayer(const SDL_Rect& r, size_t under);

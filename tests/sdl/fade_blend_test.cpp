@@ -1,6 +1,6 @@
-// Faded pictures blended by our own loop give the very pixels SDL's software blitter gives: the loop
+// Pictures blended by our own loops give the very pixels SDL's software blitter gives: the loops
 // against SDL's blit for every source alpha and fade, and whole fading scenes in two windows of SDL's
-// software renderer (dummy video), one blending its fades itself, the other leaving them to SDL.
+// software renderer (dummy video), one blending its art itself, the other leaving it to SDL.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
     std::mt19937 random(27);
     for (int y = 0; y < src->h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t alpha = (x / 5) % 7 == 0 ? 0 : uint32_t(x + y * 64) & 0xff;
+            // Runs of four and more with nothing to see, and of four and more opaque ones.
+            uint32_t alpha = (x / 5) % 7 == 0 ? 0 : (x / 5) % 7 == 3 ? 255 : uint32_t(x + y * 64) & 0xff;
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(src->pixels) + y * src->pitch);
             row[x] = alpha << 24 | (random() & 0xffffff);
         }
@@ -64,7 +65,7 @@ TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
         SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, format);
         SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, 4, 32, format);
         ASSERT_TRUE(bySdl && ours) << SDL_GetError();
-        for (int alpha = 0; alpha < 255; ++alpha) {
+        for (int alpha = 0; alpha <= 255; ++alpha) {
             for (int y = 0; y < bySdl->h; ++y)
                 for (int x = 0; x < w; ++x) {
                     uint32_t ground = random();
@@ -74,10 +75,14 @@ TEST(FadeBlend, GivesSdlsOwnPixelsForEveryAlphaAndFade) {
                 }
             SDL_SetSurfaceAlphaMod(src, uint8_t(alpha));
             ASSERT_EQ(SDL_BlitSurface(src, nullptr, bySdl, nullptr), 0) << SDL_GetError();
-            for (int x = 0; x < w; x += strip)
-                blendFaded(static_cast<const uint8_t*>(src->pixels) + x * 4, src->pitch,
-                           static_cast<uint8_t*>(ours->pixels) + x * 4, ours->pitch, std::min(strip, w - x), src->h,
-                           uint8_t(alpha), format == SDL_PIXELFORMAT_ARGB8888);
+            for (int x = 0; x < w; x += strip) {
+                const auto* from = static_cast<const uint8_t*>(src->pixels) + x * 4;
+                auto* to = static_cast<uint8_t*>(ours->pixels) + x * 4;
+                if (alpha == 255) blendOver(from, src->pitch, to, ours->pitch, std::min(strip, w - x), src->h);
+                else
+                    blendFaded(from, src->pitch, to, ours->pitch, std::min(strip, w - x), src->h, uint8_t(alpha),
+                               format == SDL_PIXELFORMAT_ARGB8888);
+            }
             ASSERT_EQ(firstDifference(ours, bySdl), "")
                 << SDL_GetPixelFormatName(format) << " at alpha " << alpha << ", strips of " << strip;
         }
@@ -93,11 +98,11 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> lesson;
-    explicit Window(bool blendFades) {
+    explicit Window(bool ownBlending) {
         window = SDL_CreateWindow("fade", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         RendererDef def{JT_SOURCE_DIR, {}};
-        def.blendFades = blendFades;
+        def.ownBlending = ownBlending;
         if (renderer) lesson = std::make_unique<SdlRenderer>(renderer, def);
     }
     ~Window() {
@@ -182,7 +187,9 @@ TEST_F(FadingScene, EveryFadedFrameEqualsTheOneSdlBlends) {
     }
     EXPECT_GE(ours->lesson->stats().partialFrames, 1u) << "the little picture fading on alone is a partial frame";
     EXPECT_GE(ours->lesson->stats().fadesBlended, 3u * 8u) << "three frames of eight faded pictures and a text";
-    EXPECT_EQ(bySdl->lesson->stats().fadesBlended, 0u) << "the reference left every fade to SDL";
+    EXPECT_GE(ours->lesson->stats().blendedOver, 6u) << "four pictures and a text to see through unfaded, then the little one";
+    EXPECT_EQ(bySdl->lesson->stats().fadesBlended + bySdl->lesson->stats().blendedOver, 0u)
+        << "the reference left all blending to SDL";
 }
 
 }  // namespace
