@@ -10,7 +10,7 @@ namespace jt::sdl {
 
 void keepLargeBlocksSeparate() {
 #if defined(__GLIBC__)
-    static const bool done = mallopt(M_MMAP_THRESHOLD, 64 * 1024) != 0;
+    static const bool done = mallopt(M_MMAP_THRESHOLD, 64 * 1024) != 0 && mallopt(M_ARENA_MAX, 2) != 0;
     (void)done;
 #endif
 }
