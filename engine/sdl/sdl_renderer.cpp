@@ -104,8 +104,10 @@ void SdlRenderer::dropTextures() {
     ++stats_.texturesReset;
 }
 
-size_t SdlRenderer::textureBytes() const {
-    size_t bytes = art_.heldBytes();
+size_t SdlRenderer::textureBytes() const { return art_.heldBytes() + textBytes(); }
+
+size_t SdlRenderer::textBytes() const {
+    size_t bytes = 0;
     for (const auto& [field, e] : texts_) bytes += pixelBytes(e.w, e.h);
     return bytes;
 }
@@ -534,7 +536,7 @@ void SdlRenderer::cleanCaches() {
         }
     }
     if (frame_ > kTextKeepFrames && (!earlyTexts_.empty() || !earlyTickets_.empty())) dropEarlyTexts();
-    budget_.trim(art_, frame_, lb_);
+    budget_.trim(art_, frame_, lb_, textBytes());
 }
 
 void SdlRenderer::recordClip() {
@@ -692,7 +694,7 @@ bool SdlRenderer::uploadArt(Upload& u, size_t& room) {
         traceOnce(file->path, "art: " + why);
         return true;
     }
-    if (!u.texture) budget_.makeRoom(art_, frame_, lb_, pixelBytes(p->w, p->h));
+    if (!u.texture) budget_.makeRoom(art_, frame_, lb_, pixelBytes(p->w, p->h), textBytes());
     if (!u.texture)
         // On the software renderer a streaming texture is the same surface as a static one, and its
         // pixels can be read: faded art is blended from them (fade_blend.h).
@@ -760,7 +762,7 @@ void SdlRenderer::prepare(const std::vector<ArtUse>& ahead) {
     art_.keepAhead.clear();
     // Ahead art fills only what the budget has free beside what was shown lately (which it keeps), so
     // nothing made ahead is dropped again to make room for the screen's own pictures.
-    size_t room = budget_.roomAhead(art_, frame_, shownBytes_, lb_);
+    size_t room = budget_.roomAhead(art_, frame_, shownBytes_ + textBytes(), lb_);
     for (const AheadPiece& piece : planAhead(art_, ahead, lb_, frame_, room)) {
         queueArt(*piece.file, piece.w, piece.h, piece.priority);
         ++stats_.aheadQueued;

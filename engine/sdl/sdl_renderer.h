@@ -157,8 +157,10 @@ public:
     const RendererStats& stats() const { return stats_; }
     /// Bytes held by art and text textures now.
     size_t textureBytes() const;
-    /// The art texture budget: as given, or five stage areas of the window in ARGB pixels (the
-    /// screen shown and the screens one step away), at least 32 MB.
+    /// Bytes held by text textures now (the texture budget holds them beside the art).
+    size_t textBytes() const;
+    /// The texture budget, for art and the text beside it: as given, or five stage areas of the
+    /// window in ARGB pixels (the screen shown and the screens one step away), at least 32 MB.
     size_t budgetBytes() const;
 
 private:

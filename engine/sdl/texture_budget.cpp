@@ -39,18 +39,23 @@ void TextureBudget::releaseOldSizes(ArtCache& cache, uint64_t frame, double scal
     }
 }
 
-void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox) const {
+void TextureBudget::trim(ArtCache& cache, uint64_t frame, const Letterbox& letterbox, size_t textBytes) const {
     if (frame % kOldSizeWalkFrames == 0) releaseOldSizes(cache, frame, letterbox.scale);
-    release(cache, frame, bytes(letterbox), frame);
-}
-
-void TextureBudget::makeRoom(ArtCache& cache, uint64_t frame, const Letterbox& letterbox, size_t incoming) const {
     size_t budget = bytes(letterbox);
-    release(cache, frame, budget > incoming ? budget - incoming : 0, frame > 0 ? frame - 1 : 0);
+    release(cache, frame, budget > textBytes ? budget - textBytes : 0, frame, budget);
 }
 
-// Releases art until the cache holds at most budget bytes, never what was shown from frame keptSince on.
-void TextureBudget::release(ArtCache& cache, uint64_t frame, size_t budget, uint64_t keptSince) const {
+void TextureBudget::makeRoom(ArtCache& cache, uint64_t frame, const Letterbox& letterbox, size_t incoming,
+                             size_t textBytes) const {
+    size_t budget = bytes(letterbox), taken = incoming + textBytes;
+    release(cache, frame, budget > taken ? budget - taken : 0, frame > 0 ? frame - 1 : 0,
+            budget > incoming ? budget - incoming : 0);
+}
+
+// Releases art until the cache holds at most budget bytes, never what was shown from frame keptSince on;
+// what was shown lately stays while it fits in half of the whole budget.
+void TextureBudget::release(ArtCache& cache, uint64_t frame, size_t budget, uint64_t keptSince,
+                            size_t wholeBudget) const {
     if (cache.bytes() <= budget) return;
     // Oldest first, never what this frame shows or what is prepared for the next screen. Pictures
     // shown in the last few seconds stay over the budget while they fit in half of it: a frame-by-frame
@@ -72,7 +77,7 @@ void TextureBudget::release(ArtCache& cache, uint64_t frame, size_t budget, uint
         }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.lastUsed < y.lastUsed; });
-    size_t recentCap = budget / 2;
+    size_t recentCap = wholeBudget / 2;
     for (const Candidate& c : candidates) {
         if (cache.bytes() <= budget) break;
         bool recent = frame - c.lastUsed < kRecentFrames;

@@ -397,6 +397,27 @@ TEST_F(RendererAsync, ANewTextureIsMadeOnlyOnceTheArtItPutsOverTheBudgetIsReleas
     EXPECT_EQ(r->stats().blankDraws, 1u) << "only a's first frame had nothing to show";
 }
 
+// Text textures count in the budget: the art beside a text keeps that much less.
+TEST_F(RendererAsync, TextOnScreenLeavesThatMuchLessRoomForArt) {
+    const size_t one = size_t(300) * 300 * 4;
+    auto r = make(2 * one);
+    TextField label{TextStyle{"assets/fonts/Andika-Regular.ttf", 48, 0x202020ff, Align::Left, true}, 700, 100};
+    label.setText("Pilih jawaban");
+    Image a{kHalves, 300, 300}, b{kGreen, 300, 300};
+    // Each shown longer than art counts as shown lately.
+    for (const Image* i : {&a, &b})
+        for (int f = 0; f < 100; ++f) {
+            r->beginFrame(Letterbox::identity());
+            r->drawImage(*i, Transform{100, 100, 1, 1}, 1);
+            r->drawText(label, Transform{100, 500, 1, 1}, 1);
+            r->endFrame();
+            r->finishWork();
+        }
+    ASSERT_GT(r->textBytes(), 0u);
+    EXPECT_LE(r->textureBytes(), 2 * one) << "a went: a, b and the text were over the budget";
+    EXPECT_EQ(r->textureBytes(), one + r->textBytes());
+}
+
 TEST_F(RendererAsync, ArtShownLatelyStaysOverTheBudgetOnlyWhileItFitsInHalfOfIt) {
     const size_t one = size_t(300) * 300 * 4;
     auto r = make(5 * one / 2);
