@@ -137,6 +137,7 @@ bool FrameLoop::open(const std::function<bool(Stage&)>& populate) {
     rdef.holdIncompleteMs = config_.holdIncompleteMs;
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), rdef);
     renderer_->prepareFirst(first.art, first.texts, window_->letterbox());
+    firstArt_ = std::move(first.art);
     // Coming back, the time away is not the stage's: on phones the loop itself was held meanwhile.
     presence_ = std::make_unique<Presence>(Presence::Hooks{.pause = [this] { stage_->audio().pauseAll(); },
                                                            .resume =
@@ -222,6 +223,12 @@ bool FrameLoop::step() {
     firstFrameDue_ = false;
     bool drew = draw();
     if (drew) present();
+    // The first screen's art is in before the stage's next tick (a small window's art is made in less
+    // than a frame's time): the stage turns at once, and the screen shows without waiting for its clock.
+    if (!firstArt_.empty() && renderer_->madeAll(firstArt_)) {
+        nextTick_ = std::min(nextTick_, now());
+        firstArt_.clear();
+    }
     prepareUnderPress();
     settle(drew, ticked);
     ahead_.recorded(drew, ticked, inputArrived_);
@@ -335,6 +342,7 @@ bool FrameLoop::turnIfDue() {
     if (!startup_.over()) startupMark("stage turned");
     if (stage_->exitRequested()) return true;
     ahead_.turned();
+    firstArt_.clear();
     nextTick_ += kFrameMs;
     if (nextTick_ <= t) nextTick_ = t + kFrameMs;  // fell behind: keep the pace from here
     times_.turnEnd = now();

@@ -122,6 +122,9 @@ private:
     double nextTick_ = 0;
     bool quit_ = false;
     bool firstFrameDue_ = false;  // the first turn was made before the window opened: draw it at once
+    // The first screen's pictures, until the stage's second turn: once all of them are in, that turn
+    // comes at once rather than a frame's time after the first.
+    std::vector<ArtUse> firstArt_;
     bool inputArrived_ = false;   // this turn's events may have changed the picture
     bool held_ = false;           // this turn's events held a press, or a move with the pointer down
     bool still_ = false;          // nothing moves: no turn until an event comes or wakeAt_

@@ -791,6 +791,22 @@ void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const std::vect
     }
 }
 
+bool SdlRenderer::madeAll(const std::vector<ArtUse>& art) const {
+    for (const ArtUse& use : art) {
+        // The size prepareFirst() and drawImage() ask for.
+        Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
+        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
+        if (tw <= 0 || th <= 0) continue;
+        auto it = art_.files().find(use.path);
+        if (it == art_.files().end()) return false;
+        const ArtFile& file = it->second;
+        if (!file.broken && !std::any_of(file.sizes.begin(), file.sizes.end(),
+                                         [&](const ArtTexture& t) { return t.w == tw && t.h == th; }))
+            return false;
+    }
+    return true;
+}
+
 void SdlRenderer::want(const std::vector<ArtUse>& soon) {
     size_t before = tickets_.size();  // a ticket for each piece started, none for one on its way
     prepareFirst(soon, {}, lb_);

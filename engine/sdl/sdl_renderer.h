@@ -123,6 +123,9 @@ public:
     /// texts (fields made from its placements): a field of the stage that shows the same words in the
     /// same style at the same size takes the one made here as its own.
     void prepareFirst(const std::vector<ArtUse>& first, const std::vector<TextUse>& texts, const Letterbox& letterbox);
+    /// Whether every picture of the list has its texture at the size this window shows it (one that
+    /// cannot be read counts: nothing more will come of it).
+    bool madeAll(const std::vector<ArtUse>& art) const;
 
     /// Makes now, as if they were drawn, pictures about to be shown (the other views of a model the
     /// pupil has taken hold of): beyond the room prepare() has, before any art ahead. Uses the last

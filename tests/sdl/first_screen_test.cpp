@@ -132,6 +132,25 @@ TEST(FirstScreen, AWindowOpenedAfterTheNextTickShowsTheFirstTurnFirst) {
     EXPECT_EQ(drawn[1].second, true) << "then the whole home";
 }
 
+// Where the home's art is in before the stage's next tick (a small window's art takes less than a
+// frame's time), the home shows at once: its turn does not wait for the clock. Here the clock stands.
+TEST(FirstScreen, ShowsAsSoonAsItsArtIsInNotAtItsClocksNextTick) {
+    double clockMs = 1000;
+    std::unique_ptr<app::Lesson> lesson;
+    std::string error;
+    AppConfig config = lessonStart(540, 960, clockMs, lesson, error);
+    bool artShown = false;
+    config.onFirstArt = [&] { artShown = true; };
+    FrameLoop loop(config);
+    ASSERT_TRUE(loop.open([&](Stage& s) { return app::startLesson(s, *lesson) != nullptr; })) << error;
+    for (int i = 0; i < 50 && !artShown; ++i) {
+        loop.renderer().finishWork();
+        ASSERT_TRUE(loop.step());
+    }
+    ASSERT_TRUE(artShown) << "the home's art was in, and its turn waited for the clock";
+    EXPECT_EQ(loop.stage().turnCount(), 2u);
+}
+
 }  // namespace
 }  // namespace jt::sdl
 
