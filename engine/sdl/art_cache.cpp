@@ -5,6 +5,10 @@
 namespace jt::sdl {
 
 ArtTexture* ArtFile::exact(int w, int h) {
+    return const_cast<ArtTexture*>(static_cast<const ArtFile&>(*this).exact(w, h));
+}
+
+const ArtTexture* ArtFile::exact(int w, int h) const {
     for (auto& s : sizes)
         if (s.w == w && s.h == h) return &s;
     return nullptr;

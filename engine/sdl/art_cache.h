@@ -55,6 +55,7 @@ struct ArtFile {
 
     /// The texture at exactly w x h, or null.
     ArtTexture* exact(int w, int h);
+    const ArtTexture* exact(int w, int h) const;
 };
 
 class ArtCache {

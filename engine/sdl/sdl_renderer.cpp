@@ -783,9 +783,7 @@ void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const std::vect
         earlyTickets_[it->second.ticket] = it->first;
     }
     for (const ArtUse& use : first) {
-        // The size drawImage() asks for.
-        Rect win = letterbox.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
-        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
+        auto [tw, th] = sizeShown(use, letterbox);
         ArtFile& file = art_.file(use.path);
         if (tw > 0 && th > 0 && !file.broken && !file.exact(tw, th)) queueArt(file, tw, th, 0);
     }
@@ -793,18 +791,19 @@ void SdlRenderer::prepareFirst(const std::vector<ArtUse>& first, const std::vect
 
 bool SdlRenderer::madeAll(const std::vector<ArtUse>& art) const {
     for (const ArtUse& use : art) {
-        // The size prepareFirst() and drawImage() ask for.
-        Rect win = lb_.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
-        int tw = std::min(toPixels(win.w), kMaxTextureSide), th = std::min(toPixels(win.h), kMaxTextureSide);
+        auto [tw, th] = sizeShown(use, lb_);
         if (tw <= 0 || th <= 0) continue;
         auto it = art_.files().find(use.path);
         if (it == art_.files().end()) return false;
-        const ArtFile& file = it->second;
-        if (!file.broken && !std::any_of(file.sizes.begin(), file.sizes.end(),
-                                         [&](const ArtTexture& t) { return t.w == tw && t.h == th; }))
-            return false;
+        if (!it->second.broken && !it->second.exact(tw, th)) return false;
     }
     return true;
+}
+
+// The texture size drawImage() asks for a picture drawn as use says, in that letterbox.
+std::pair<int, int> SdlRenderer::sizeShown(const ArtUse& use, const Letterbox& letterbox) {
+    Rect win = letterbox.toWindow(use.toStage.apply(Rect{0, 0, use.w, use.h}));
+    return {std::min(toPixels(win.w), kMaxTextureSide), std::min(toPixels(win.h), kMaxTextureSide)};
 }
 
 void SdlRenderer::want(const std::vector<ArtUse>& soon) {

@@ -31,6 +31,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics.h"
@@ -249,6 +250,7 @@ private:
     void playCommands(const std::optional<SDL_Rect>& damage, size_t from = 0, size_t to = SIZE_MAX, int dx = 0,
                       int dy = 0);
     SDL_Surface* blendTarget() const;
+    static std::pair<int, int> sizeShown(const ArtUse& use, const Letterbox& letterbox);
     bool blendByOurLoop(const Command& c, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Surface* into);
     size_t firstChange() const;
     bool drawOverLayer(const SDL_Rect& damage);
